@@ -1,0 +1,12 @@
+#pragma once
+// Clock values of the device's local wall clock.
+
+#include <cstdint>
+
+class GameHelper {
+public:
+    // Whole seconds from 1970-01-01 00:00:00 to the local date and time, as a wall-clock value.
+    static int32_t CurrentTimeInSecond();
+    // The day number: CurrentTimeInSecond / 86400, truncated; changes at local midnight.
+    static int32_t GetDayNow();
+};

@@ -1,0 +1,10 @@
+#include "platform/input/Input.h"
+
+namespace qz {
+
+Input& Input::Get() {
+    static Input input;
+    return input;
+}
+
+} // namespace qz

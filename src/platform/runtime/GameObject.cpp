@@ -1,0 +1,98 @@
+#include "platform/runtime/GameObject.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/runtime/Engine.h"
+
+namespace qz {
+
+GameObject::GameObject(Engine& engine, std::string objectName) : name(std::move(objectName)), engine_(engine) {}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+    bool now = parentActive && activeSelf_ && !destroyed_;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        // Index loop: a hook may add components to this object.
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component& c = *components_[i];
+            if (now) engine_.ComponentActivated(c);
+            else engine_.ComponentDeactivated(c);
+        }
+    }
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(activeInHierarchy_);
+}
+
+void GameObject::SetParent(GameObject* newParent) {
+    assert(newParent != this && "an object cannot be its own parent");
+    auto& oldList = parent_ ? parent_->children_ : engine_.roots_;
+    oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
+    parent_ = newParent;
+    (parent_ ? parent_->children_ : engine_.roots_).push_back(this);
+    // A surviving root keeps its mark only while it is a root.
+    RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name : name; }
+
+GameObject* GameObject::FindChild(const std::string& childName) const {
+    for (GameObject* c : children_) {
+        if (c->name == childName) return c;
+        if (GameObject* d = c->FindChild(childName)) return d;
+    }
+    return nullptr;
+}
+
+int GameObject::SiblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : engine_.roots_;
+    return int(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void GameObject::SetAsLastSibling() {
+    auto& list = parent_ ? parent_->children_ : engine_.roots_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    list.push_back(this);
+}
+
+glm::mat4 GameObject::LocalToWorld() const {
+    glm::mat4 m = transform.LocalMatrix();
+    return parent_ ? parent_->LocalToWorld() * m : m;
+}
+
+glm::vec3 GameObject::WorldPosition() const {
+    if (!parent_) return transform.localPosition;
+    return glm::vec3(parent_->LocalToWorld() * glm::vec4(transform.localPosition, 1.0f));
+}
+
+void GameObject::SetWorldPosition(const glm::vec3& p) {
+    if (!parent_) {
+        transform.localPosition = p;
+        return;
+    }
+    transform.localPosition = glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(p, 1.0f));
+}
+
+float GameObject::WorldAngleZ() const {
+    float a = transform.LocalAngleZ();
+    return parent_ ? parent_->WorldAngleZ() + a : a;
+}
+
+glm::vec3 GameObject::WorldScale() const {
+    return parent_ ? parent_->WorldScale() * transform.localScale : transform.localScale;
+}
+
+void GameObject::Attach(std::shared_ptr<Component> c) {
+    c->object_ = this;
+    components_.push_back(c);
+    engine_.ComponentAttached(*c);
+}
+
+} // namespace qz

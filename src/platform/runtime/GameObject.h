@@ -1,0 +1,94 @@
+#pragma once
+// A scene object: name, tag, active flag, parent and children, a transform and components.
+// Objects are owned by the engine; hold them through Ref<GameObject> where they can be destroyed.
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Transform.h"
+
+namespace qz {
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+public:
+    GameObject(Engine& engine, std::string name);
+
+    std::string name;
+    std::string tag = "Untagged";
+    Transform transform;
+
+    Engine& engine() const { return engine_; }
+
+    // --- Activation
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    // --- Hierarchy
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    void SetParent(GameObject* parent); // keeps the local transform
+    // Names joined by "/" from the root.
+    std::string Path() const;
+    // First descendant (depth first, hierarchy order) with that name, or null.
+    GameObject* FindChild(const std::string& name) const;
+    int SiblingIndex() const;
+    void SetAsLastSibling();
+
+    // --- World placement
+    glm::mat4 LocalToWorld() const;
+    glm::vec3 WorldPosition() const;
+    void SetWorldPosition(const glm::vec3& p);
+    float WorldAngleZ() const;
+    glm::vec3 WorldScale() const;
+
+    // --- Components
+    template <class T, class... Args> T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a Component type");
+        auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    template <class T> T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        return nullptr;
+    }
+    template <class T> T* GetComponentInChildren() const {
+        if (T* t = GetComponent<T>()) return t;
+        for (GameObject* child : children_)
+            if (T* t = child->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T> Ref<T> GetRef() const {
+        T* t = GetComponent<T>();
+        return t ? t->template SelfRef<T>() : Ref<T>();
+    }
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+    Ref<GameObject> SelfRef() { return Ref<GameObject>(shared_from_this()); }
+    bool destroyed() const { return destroyed_; }
+    bool survivesSceneLoad() const { return survivesLoad_; }
+
+private:
+    friend class Engine;
+    void Attach(std::shared_ptr<Component> c);
+    void RefreshActive(bool parentActive);
+
+    Engine& engine_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyed_ = false;
+    bool survivesLoad_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+};
+
+} // namespace qz

@@ -1,0 +1,64 @@
+#include "platform/runtime/WallClock.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "platform/runtime/Engine.h"
+
+namespace qz::WallClock {
+namespace {
+
+struct Override {
+    int64_t base;
+    double unscaledAtSet;
+};
+std::optional<Override> g_override;
+
+double EngineSeconds() { return Engine::HasCurrent() ? Engine::Current().time.unscaledTime : 0.0; }
+
+// Days from 1970-01-01 to a civil date (proleptic Gregorian).
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + int64_t(doe) - 719468;
+}
+
+} // namespace
+
+int64_t LocalSeconds() {
+    if (g_override) return g_override->base + int64_t(EngineSeconds() - g_override->unscaledAtSet);
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return int64_t(now) + int64_t(local.tm_gmtoff);
+}
+
+void Set(int64_t localSeconds) { g_override = Override{localSeconds, EngineSeconds()}; }
+
+void UseSystem() { g_override.reset(); }
+
+std::optional<int64_t> Parse(const std::string& text) {
+    int y, mo, d, h, mi, s;
+    char tail;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) return {};
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59)
+        return {};
+    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > kDays[mo - 1] || (mo == 2 && d == 29 && !leap)) return {};
+    return DaysFromCivil(y, unsigned(mo), unsigned(d)) * 86400 + h * 3600 + mi * 60 + s;
+}
+
+std::string Format(int64_t localSeconds) {
+    std::time_t t = std::time_t(localSeconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
+    return buf;
+}
+
+} // namespace qz::WallClock
