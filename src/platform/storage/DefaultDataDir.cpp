@@ -11,7 +11,9 @@ namespace {
 
 constexpr const char* kAppFolder = "quenzy";
 
-bool isAbsolute(const char* path) { return path && path[0] == '/'; }
+bool isAbsolute(const char* path) {
+    return path && path[0] == '/';
+}
 
 std::string homeFromPasswd() {
     std::vector<char> buffer(16384);
@@ -25,7 +27,8 @@ std::string homeFromPasswd() {
 
 std::string DefaultDataDir() {
     // A relative XDG_DATA_HOME is invalid and is ignored, as the base-directory rules say.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); isAbsolute(xdg)) return std::string(xdg) + "/" + kAppFolder;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); isAbsolute(xdg))
+        return std::string(xdg) + "/" + kAppFolder;
     std::string home;
     if (const char* env = std::getenv("HOME"); isAbsolute(env)) home = env;
     if (home.empty()) home = homeFromPasswd();

@@ -37,7 +37,9 @@ std::optional<size_t> tooDeepAt(std::string_view text, int maxDepth) {
 
 // What the caller sees when a field has the wrong type: the field, what it holds, what was wanted.
 bool wrongType(const ordered_json& value, const char* key, const char* wanted, std::string* problem) {
-    if (problem) *problem = fmt::format("field \"{}\" is {} {}, expected {}", key, value.is_array() || value.is_object() ? "an" : "a", value.type_name(), wanted);
+    if (problem)
+        *problem = fmt::format("field \"{}\" is {} {}, expected {}", key,
+                               value.is_array() || value.is_object() ? "an" : "a", value.type_name(), wanted);
     return false;
 }
 
@@ -63,13 +65,16 @@ bool integerIn(const ordered_json& value, int64_t lo, int64_t hi, int64_t& out) 
     return true;
 }
 
-template <class Int> bool readInteger(const ordered_json& obj, const char* key, Int& out, std::string* problem, const char* wanted) {
+template <class Int>
+bool readInteger(const ordered_json& obj, const char* key, Int& out, std::string* problem,
+                 const char* wanted) {
     const ordered_json* value = find(obj, key);
     if (!value) return true;
     if (!value->is_number_integer()) return wrongType(*value, key, wanted, problem);
     int64_t v = 0;
     if (!integerIn(*value, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max(), v)) {
-        if (problem) *problem = fmt::format("field \"{}\" holds {}, out of range for {}", key, value->dump(), wanted);
+        if (problem)
+            *problem = fmt::format("field \"{}\" holds {}, out of range for {}", key, value->dump(), wanted);
         return false;
     }
     out = static_cast<Int>(v);
@@ -137,8 +142,9 @@ bool ReadField(const ordered_json& obj, const char* key, std::vector<int>& out, 
         int64_t v = 0;
         if (!integerIn((*value)[i], INT_MIN, INT_MAX, v)) {
             if (problem)
-                *problem = fmt::format("field \"{}\" has {} at position {}, expected an integer", key,
-                                       (*value)[i].dump(-1, ' ', false, ordered_json::error_handler_t::replace), i);
+                *problem =
+                    fmt::format("field \"{}\" has {} at position {}, expected an integer", key,
+                                (*value)[i].dump(-1, ' ', false, ordered_json::error_handler_t::replace), i);
             return false;
         }
         list.push_back(static_cast<int>(v));

@@ -44,7 +44,9 @@ std::unique_ptr<KeyValueStore> refuse(std::string text, std::string* error) {
     return nullptr;
 }
 
-const char* kindName(StoreValue::Kind kind) { return kind == StoreValue::Kind::Int ? "an integer" : "text"; }
+const char* kindName(StoreValue::Kind kind) {
+    return kind == StoreValue::Kind::Int ? "an integer" : "text";
+}
 
 } // namespace
 
@@ -54,7 +56,9 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& dataDir, s
 
     std::error_code ec;
     fs::create_directories(dataDir, ec);
-    if (ec) return refuse(fmt::format("KeyValueStore: cannot create the data folder {}: {}", dataDir, ec.message()), error);
+    if (ec)
+        return refuse(
+            fmt::format("KeyValueStore: cannot create the data folder {}: {}", dataDir, ec.message()), error);
     if (!fs::is_directory(dataDir, ec))
         return refuse(fmt::format("KeyValueStore: the data folder {} is not a folder", dataDir), error);
 
@@ -125,7 +129,8 @@ bool KeyValueStore::Lookup(std::string_view key, StoreValue& out, bool& failed) 
             break;
         default:
             // Only this store writes the table; anything else was put there from outside.
-            Log::Warning("KeyValueStore: key \"{}\" holds a value that is neither text nor an integer; ignored", key);
+            Log::Warning(
+                "KeyValueStore: key \"{}\" holds a value that is neither text nor an integer; ignored", key);
             break;
         }
     } else if (get_.Failed()) {
@@ -141,7 +146,8 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view fall
     bool failed = false;
     if (!Lookup(key, value, failed)) return std::string(fallback);
     if (value.kind != StoreValue::Kind::String) {
-        Log::Warning("KeyValueStore: key \"{}\" holds {}, read as text; using the default", key, kindName(value.kind));
+        Log::Warning("KeyValueStore: key \"{}\" holds {}, read as text; using the default", key,
+                     kindName(value.kind));
         return std::string(fallback);
     }
     return value.text;
@@ -157,8 +163,8 @@ int KeyValueStore::GetInt(std::string_view key, int fallback) const {
         return fallback;
     }
     if (value.integer < INT_MIN || value.integer > INT_MAX) {
-        Log::Warning("KeyValueStore: key \"{}\" holds {}, out of the integer range; using the default {}", key,
-                     value.integer, fallback);
+        Log::Warning("KeyValueStore: key \"{}\" holds {}, out of the integer range; using the default {}",
+                     key, value.integer, fallback);
         return fallback;
     }
     return static_cast<int>(value.integer);

@@ -6,7 +6,9 @@
 
 namespace qz {
 
-SqlStatement::~SqlStatement() { sqlite3_finalize(stmt_); }
+SqlStatement::~SqlStatement() {
+    sqlite3_finalize(stmt_);
+}
 
 SqlStatement::SqlStatement(SqlStatement&& other) noexcept
     : stmt_(std::exchange(other.stmt_, nullptr)), failed_(other.failed_) {}
@@ -43,7 +45,9 @@ bool SqlStatement::Bind(int index, int64_t value) {
     return sqlite3_bind_int64(stmt_, index, static_cast<sqlite3_int64>(value)) == SQLITE_OK;
 }
 
-bool SqlStatement::Bind(int index, double value) { return sqlite3_bind_double(stmt_, index, value) == SQLITE_OK; }
+bool SqlStatement::Bind(int index, double value) {
+    return sqlite3_bind_double(stmt_, index, value) == SQLITE_OK;
+}
 
 bool SqlStatement::Step() {
     int rc = sqlite3_step(stmt_);
@@ -56,16 +60,23 @@ void SqlStatement::Reset() {
     sqlite3_clear_bindings(stmt_);
 }
 
-int SqlStatement::ColumnType(int column) const { return sqlite3_column_type(stmt_, column); }
+int SqlStatement::ColumnType(int column) const {
+    return sqlite3_column_type(stmt_, column);
+}
 
-int64_t SqlStatement::ColumnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
+int64_t SqlStatement::ColumnInt(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
 
-double SqlStatement::ColumnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
+double SqlStatement::ColumnDouble(int column) const {
+    return sqlite3_column_double(stmt_, column);
+}
 
 std::string SqlStatement::ColumnText(int column) const {
     const unsigned char* text = sqlite3_column_text(stmt_, column);
     if (!text) return {};
-    return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
 }
 
 std::string SqlStatement::ErrorMessage() const {

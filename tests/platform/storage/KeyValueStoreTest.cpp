@@ -1,0 +1,350 @@
+#include "platform/storage/KeyValueStore.h"
+
+#include <climits>
+#include <csignal>
+#include <fstream>
+#include <optional>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "platform/TempDir.h"
+#include "platform/runtime/Log.h"
+
+namespace qz {
+namespace {
+
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        Log::Clear();
+        store = KeyValueStore::Open(dir.Path(), &error);
+        ASSERT_NE(store, nullptr) << error;
+    }
+
+    void Reopen() {
+        store.reset();
+        store = KeyValueStore::Open(dir.Path(), &error);
+        ASSERT_NE(store, nullptr) << error;
+    }
+
+    test::TempDir dir;
+    std::string error;
+    std::unique_ptr<KeyValueStore> store;
+};
+
+TEST_F(KeyValueStoreTest, StringsRoundTripExactly) {
+    const std::string withNul("a\0b", 3);
+    const std::string big(300000, 'x');
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"empty", ""},
+        {"plain", "hello"},
+        {"json", R"({"isNew":true,"listLockBG":[0,2,4,6]})"},
+        {"vietnamese", "Lỗi Inter: không có mạng"},
+        {"nul", withNul},
+        {"big", big},
+        {"digits", "12"},
+    };
+    for (const auto& [key, value] : cases)
+        ASSERT_TRUE(store->SetString(key, value)) << key;
+    for (const auto& [key, value] : cases)
+        EXPECT_EQ(store->GetString(key, "default"), value) << key;
+    Reopen();
+    for (const auto& [key, value] : cases)
+        EXPECT_EQ(store->GetString(key, "default"), value) << key;
+}
+
+TEST_F(KeyValueStoreTest, IntegersRoundTripAcrossTheWholeRange) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"zero", 0}, {"one", 1}, {"negative", -1}, {"min", INT_MIN}, {"max", INT_MAX}};
+    for (const auto& [key, value] : cases)
+        ASSERT_TRUE(store->SetInt(key, value)) << key;
+    Reopen();
+    for (const auto& [key, value] : cases)
+        EXPECT_EQ(store->GetInt(key, 42), value) << key;
+}
+
+TEST_F(KeyValueStoreTest, MissingKeysGiveTheDefaultWithoutComplaint) {
+    EXPECT_EQ(store->GetString("PLAYER_DATA", ""), "");
+    EXPECT_EQ(store->GetString("PLAYER_DATA", "fallback"), "fallback");
+    EXPECT_EQ(store->GetInt("vesion_code_36", -7), -7);
+    EXPECT_FALSE(store->HasKey("vesion_code_36"));
+    EXPECT_TRUE(Log::Lines().empty());
+}
+
+TEST_F(KeyValueStoreTest, ReadingTheOtherKindGivesTheDefaultAndAWarning) {
+    ASSERT_TRUE(store->SetString("textKey", "12"));
+    ASSERT_TRUE(store->SetInt("intKey", 5));
+
+    EXPECT_EQ(store->GetInt("textKey", 7), 7);
+    EXPECT_TRUE(Log::Contains(LogKind::Warning, "textKey"));
+    EXPECT_EQ(store->GetString("intKey", "d"), "d");
+    EXPECT_TRUE(Log::Contains(LogKind::Warning, "intKey"));
+    EXPECT_TRUE(store->HasKey("textKey"));
+    EXPECT_TRUE(store->HasKey("intKey"));
+
+    // The last write decides the kind.
+    ASSERT_TRUE(store->SetInt("textKey", 3));
+    EXPECT_EQ(store->GetInt("textKey", 7), 3);
+    EXPECT_EQ(store->GetString("textKey", "d"), "d");
+}
+
+TEST_F(KeyValueStoreTest, AnIntegerOutsideIntFromAnotherWriterGivesTheDefault) {
+    sqlite3_exec(store->Db(), "INSERT INTO key_values VALUES ('huge', 9000000000)", nullptr, nullptr,
+                 nullptr);
+    EXPECT_EQ(store->GetInt("huge", 4), 4);
+    EXPECT_TRUE(Log::Contains(LogKind::Warning, "huge"));
+}
+
+TEST_F(KeyValueStoreTest, DeleteRemovesOnlyThatKey) {
+    ASSERT_TRUE(store->SetInt("a", 1));
+    ASSERT_TRUE(store->SetInt("b", 2));
+    EXPECT_TRUE(store->DeleteKey("a"));
+    EXPECT_TRUE(store->DeleteKey("never-there"));
+    Reopen();
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_EQ(store->GetInt("b", 0), 2);
+}
+
+TEST_F(KeyValueStoreTest, AllListsEveryEntryInKeyOrderWithItsKind) {
+    ASSERT_TRUE(store->SetString("timeInstall", "x"));
+    ASSERT_TRUE(store->SetInt("DayPlay", 3));
+    ASSERT_TRUE(store->SetInt("CreatedTime", 20000));
+    ASSERT_TRUE(store->SetString("PLAYER_DATA", "{}"));
+
+    auto all = store->All();
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0].first, "CreatedTime");
+    EXPECT_EQ(all[0].second.kind, StoreValue::Kind::Int);
+    EXPECT_EQ(all[0].second.integer, 20000);
+    EXPECT_EQ(all[1].first, "DayPlay");
+    EXPECT_EQ(all[2].first, "PLAYER_DATA");
+    EXPECT_EQ(all[2].second.kind, StoreValue::Kind::String);
+    EXPECT_EQ(all[2].second.text, "{}");
+    EXPECT_EQ(all[3].first, "timeInstall");
+}
+
+TEST_F(KeyValueStoreTest, KeysAndValuesWithSqlCharactersAreStoredVerbatim) {
+    const std::vector<std::string> keys = {
+        "it's", "\"quoted\"", "a;b", "x'); DROP TABLE key_values; --", "1 OR 1=1", "%_*",
+    };
+    for (size_t i = 0; i < keys.size(); ++i) {
+        ASSERT_TRUE(store->SetString(keys[i], keys[(i + 1) % keys.size()])) << keys[i];
+    }
+    Reopen();
+    auto all = store->All();
+    ASSERT_EQ(all.size(), keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(store->GetString(keys[i], "missing"), keys[(i + 1) % keys.size()]) << keys[i];
+    }
+    EXPECT_FALSE(store->HasKey("it"));
+}
+
+TEST_F(KeyValueStoreTest, AFailedWriteReturnsFalseNamesTheKeyAndKeepsTheOldValue) {
+    ASSERT_TRUE(store->SetString("PLAYER_DATA", "old"));
+    ASSERT_EQ(sqlite3_exec(store->Db(), "PRAGMA query_only = ON", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    EXPECT_FALSE(store->SetString("PLAYER_DATA", "new"));
+    EXPECT_TRUE(Log::Contains(LogKind::Error, "PLAYER_DATA"));
+    EXPECT_FALSE(store->SetInt("DayPlay", 1));
+    EXPECT_TRUE(Log::Contains(LogKind::Error, "DayPlay"));
+    EXPECT_FALSE(store->DeleteKey("PLAYER_DATA"));
+
+    sqlite3_exec(store->Db(), "PRAGMA query_only = OFF", nullptr, nullptr, nullptr);
+    Reopen();
+    EXPECT_EQ(store->GetString("PLAYER_DATA", ""), "old");
+    EXPECT_FALSE(store->HasKey("DayPlay"));
+}
+
+TEST_F(KeyValueStoreTest, AWriteInsideAForeignTransactionIsRefusedRatherThanLeftPending) {
+    ASSERT_EQ(sqlite3_exec(store->Db(), "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(store->SetInt("sococdauong", 4));
+    EXPECT_TRUE(Log::Contains(LogKind::Error, "sococdauong"));
+    sqlite3_exec(store->Db(), "ROLLBACK", nullptr, nullptr, nullptr);
+    EXPECT_TRUE(store->SetInt("sococdauong", 4));
+}
+
+// --- Durability: a child process writes and dies at once; the parent must find the value.
+
+enum class Death { Exit, Kill, Abort };
+
+void die(Death how) {
+    switch (how) {
+    case Death::Exit:
+        _exit(0);
+    case Death::Kill:
+        raise(SIGKILL);
+        break;
+    case Death::Abort:
+        signal(SIGABRT, SIG_DFL);
+        abort();
+    }
+    _exit(0);
+}
+
+TEST(KeyValueStoreCrashTest, AWriteThatReturnedSurvivesTheProcessDyingRightAfter) {
+    Log::SetEcho(false);
+    const std::string big(200000, 'q');
+    for (Death how : {Death::Exit, Death::Kill, Death::Abort}) {
+        test::TempDir dir;
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto store = KeyValueStore::Open(dir.Path(), nullptr);
+            if (!store || !store->SetString("PLAYER_DATA", big) || !store->SetInt("vesion_code_36", 1))
+                _exit(3);
+            die(how); // no close, no destructor
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the child could not write";
+
+        std::string error;
+        auto store = KeyValueStore::Open(dir.Path(), &error);
+        ASSERT_NE(store, nullptr) << error;
+        EXPECT_EQ(store->GetString("PLAYER_DATA", ""), big) << static_cast<int>(how);
+        EXPECT_EQ(store->GetInt("vesion_code_36", 0), 1) << static_cast<int>(how);
+    }
+}
+
+TEST(KeyValueStoreCrashTest, AWriteCutShortByAKillLeavesAWholeEarlierValue) {
+    Log::SetEcho(false);
+    test::TempDir dir;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        auto store = KeyValueStore::Open(dir.Path(), nullptr);
+        if (!store) _exit(3);
+        // Each value is its generation digit repeated, so a torn write would show mixed digits.
+        for (int i = 0;; ++i) {
+            store->SetString("PLAYER_DATA", std::string(100000, static_cast<char>('0' + i % 10)));
+            if (i == 3) (void)!write(ready[1], "r", 1);
+        }
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    usleep(50000);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+
+    auto store = KeyValueStore::Open(dir.Path(), nullptr);
+    ASSERT_NE(store, nullptr);
+    std::string value = store->GetString("PLAYER_DATA", "");
+    ASSERT_EQ(value.size(), 100000u);
+    EXPECT_EQ(value, std::string(100000, value[0]));
+}
+
+// --- Refusals: a data folder that cannot be made, opened or written is refused at open.
+
+TEST(KeyValueStoreOpenTest, UnusableFoldersAreRefusedWithAMessage) {
+    Log::SetEcho(false);
+    struct Case {
+        const char* what;
+        std::string (*prepare)(const test::TempDir&); // returns the data folder to open
+    };
+    const Case cases[] = {
+        {"folder under a file",
+         [](const test::TempDir& d) {
+             std::ofstream(d / "file") << "x";
+             return d / "file/sub";
+         }},
+        {"database name taken by a folder",
+         [](const test::TempDir& d) {
+             std::filesystem::create_directories(d / "data/quenzy.db");
+             return d / "data";
+         }},
+        {"database file that is not a database",
+         [](const test::TempDir& d) {
+             std::filesystem::create_directories(d / "data");
+             std::ofstream(d / "data/quenzy.db") << std::string(8192, 'z');
+             return d / "data";
+         }},
+        {"empty folder name", [](const test::TempDir&) { return std::string(); }},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        std::string folder = c.prepare(dir);
+        Log::Clear();
+        std::string error;
+        EXPECT_EQ(KeyValueStore::Open(folder, &error), nullptr) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+        if (!folder.empty()) {
+            EXPECT_NE(error.find(folder), std::string::npos) << c.what << ": " << error;
+        }
+        EXPECT_TRUE(Log::Contains(LogKind::Error, error)) << c.what;
+    }
+}
+
+// Runs Open in a child that cannot write `folder` (as the unprivileged user when run as root, since
+// root writes anywhere) and returns the error it got, or nothing when the store opened.
+std::optional<std::string> openWithoutWriteRights(const std::string& folder) {
+    int out[2];
+    if (pipe(out) != 0) return "pipe failed";
+    pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        std::string error;
+        auto store = KeyValueStore::Open(folder, &error);
+        if (store) _exit(1);
+        (void)!write(out[1], error.data(), error.size());
+        _exit(0);
+    }
+    close(out[1]);
+    std::string error;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        error.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 1) return std::nullopt;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2) return "could not drop privileges";
+    return error;
+}
+
+TEST(KeyValueStoreOpenTest, AFolderOrDatabaseThatCannotBeWrittenIsRefusedAtOpen) {
+    Log::SetEcho(false);
+    enum class Setup { EmptyReadOnlyFolder, ReadOnlyFolderWithDatabase, ReadOnlyDatabaseFile };
+    for (Setup setup :
+         {Setup::EmptyReadOnlyFolder, Setup::ReadOnlyFolderWithDatabase, Setup::ReadOnlyDatabaseFile}) {
+        test::TempDir dir;
+        chmod(dir.Path().c_str(), 0755);
+        std::string folder = dir / "data";
+        if (setup == Setup::EmptyReadOnlyFolder) {
+            std::filesystem::create_directories(folder);
+        } else {
+            auto store = KeyValueStore::Open(folder, nullptr);
+            ASSERT_NE(store, nullptr);
+            ASSERT_TRUE(store->SetInt("DayPlay", 2));
+        }
+        if (setup == Setup::ReadOnlyDatabaseFile) {
+            // The folder stays writable, so only the write probe can tell.
+            chmod(folder.c_str(), 0777);
+            chmod((folder + "/" + KeyValueStore::kFileName).c_str(), 0444);
+        } else {
+            chmod(folder.c_str(), 0555);
+        }
+        std::optional<std::string> error = openWithoutWriteRights(folder);
+        ASSERT_TRUE(error.has_value())
+            << "a store that cannot be written was accepted, case " << static_cast<int>(setup);
+        EXPECT_NE(error->find("cannot"), std::string::npos) << *error;
+        EXPECT_NE(error->find(folder), std::string::npos) << *error;
+    }
+}
+
+} // namespace
+} // namespace qz
