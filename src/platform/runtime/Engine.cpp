@@ -195,7 +195,8 @@ void Engine::LoadScene(const std::string& name) {
 void Engine::LoadSceneAsync(int buildIndex) {
     for (const SceneEntry& s : scenes_)
         if (s.buildIndex == buildIndex) {
-            pendingLoad_ = PendingLoad{s.name, time.frameCount + 1};
+            // Never in the frame that asked: at the end of the next one.
+            pendingLoad_ = PendingLoad{s.name, time.frameCount + (inFrame_ ? 1 : 2)};
             return;
         }
     Log::Error("no scene at build index {}; the load is ignored", buildIndex);
@@ -287,6 +288,7 @@ void Engine::RemoveSystem(FrameSystem* system) { std::erase(systems_, system); }
 // --- The frame
 
 void Engine::RunFrame(float unscaledDelta, bool render) {
+    inFrame_ = true;
     time.frameCount++;
     float clamped = std::clamp(unscaledDelta, 0.0f, time.maximumDeltaTime);
     time.unscaledDeltaTime = clamped;
@@ -333,6 +335,7 @@ void Engine::RunFrame(float unscaledDelta, bool render) {
     // 7. Drawing.
     if (render)
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+    inFrame_ = false;
 }
 
 void Engine::Deliver(void (Component::*hook)()) {

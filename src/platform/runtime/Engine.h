@@ -175,6 +175,7 @@ private:
 
     std::vector<FrameSystem*> systems_;
     double fixedAccumulator_ = 0;
+    bool inFrame_ = false;
 
     std::vector<RoutineSlot> slots_;
     std::vector<uint32_t> freeSlots_;
