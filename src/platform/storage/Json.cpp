@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <exception>
+#include <limits>
 
 #include <spdlog/fmt/fmt.h>
 
