@@ -33,6 +33,9 @@ template <class... Args> void Warning(fmt::format_string<Args...> f, Args&&... a
 template <class... Args> void Error(fmt::format_string<Args...> f, Args&&... args) {
     Error(std::string_view(fmt::format(f, std::forward<Args>(args)...)));
 }
+template <class... Args> void Exception(fmt::format_string<Args...> f, Args&&... args) {
+    Exception(std::string_view(fmt::format(f, std::forward<Args>(args)...)));
+}
 
 // Lines written since the start of the run (or the last Clear), oldest first.
 const std::vector<LogLine>& Lines();

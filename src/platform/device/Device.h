@@ -1,0 +1,24 @@
+#pragma once
+// The device services of this run, handed over by the app; the game reaches the device only
+// through these.
+
+namespace qz {
+class Haptics;
+class Reachability;
+class SystemScreens;
+} // namespace qz
+
+namespace qz::Device {
+
+struct Services {
+    Reachability* network = nullptr;
+    Haptics* haptics = nullptr;
+    SystemScreens* screens = nullptr;
+};
+
+void Use(const Services& services); // not owned
+Reachability& Network();
+Haptics& Haptic();
+SystemScreens& Screens();
+
+} // namespace qz::Device

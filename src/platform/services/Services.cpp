@@ -1,0 +1,17 @@
+#include "platform/services/Services.h"
+
+#include <cassert>
+
+namespace qz::Services {
+namespace {
+Set g_services;
+}
+
+void Use(const Set& services) { g_services = services; }
+
+AnalyticsService& Analytics() {
+    assert(g_services.analytics && "the app hands over the services before the game runs");
+    return *g_services.analytics;
+}
+
+} // namespace qz::Services
