@@ -21,7 +21,7 @@ Engine::Engine() {
 
 Engine::~Engine() {
     // Tear the whole game down, hooks and all, so a test can start a fresh one.
-    for (GameObject* root : std::vector<GameObject*>(roots_)) DestroyNow(*root);
+    DestroyAll();
     for (size_t i = 0; i < slots_.size(); ++i)
         if (slots_[i].coro) slots_[i].coro.destroy();
     if (g_current == this) g_current = nullptr;
@@ -83,6 +83,11 @@ std::vector<GameObject*> Engine::AllObjects() const {
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
     }
     return out;
+}
+
+void Engine::DestroyAll() {
+    for (GameObject* root : std::vector<GameObject*>(roots_)) DestroyNow(*root);
+    FlushDestroyed();
 }
 
 GameObject* Engine::Find(const std::string& name) const {

@@ -75,6 +75,8 @@ public:
     const std::vector<GameObject*>& roots() const { return roots_; }
     // Every object in hierarchy order, roots first, then depth first.
     std::vector<GameObject*> AllObjects() const;
+    // Destroys every object now, hooks and all (the end of a run; systems must still exist).
+    void DestroyAll();
     // First active object with that name, in hierarchy order.
     GameObject* Find(const std::string& name) const;
 

@@ -1,0 +1,103 @@
+// The boot: wall time of the headless boot (6.7 s of game time) in process, and the whole process
+// from start to its first frame, headless and (where a display exists) windowed.
+//
+//   build/default/quenzy_bench --benchmark_filter=Boot
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/App.h"
+#include "app/Script.h"
+#include "platform/runtime/Log.h"
+
+namespace {
+
+std::string MakeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quenzy-bench-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+void BM_HeadlessBoot(benchmark::State& state) {
+    qz::Log::SetEcho(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string dir = MakeTempDir();
+        AppOptions o;
+        o.dataDir = dir;
+        o.clock = 1797984000;
+        std::unique_ptr<App> app = App::Create(o, nullptr);
+        state.ResumeTiming();
+        app->Start();
+        WaitGameTime(*app, 6.7);
+        benchmark::DoNotOptimize(app->engine().ActiveSceneName());
+        state.PauseTiming();
+        app.reset();
+        std::filesystem::remove_all(dir);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_HeadlessBoot)->Unit(benchmark::kMillisecond);
+
+// Runs the game binary once; returns its exit status, and its peak resident set in KiB.
+int RunProcess(const std::vector<std::string>& args, long* maxRssKiB) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    if (maxRssKiB) *maxRssKiB = usage.ru_maxrss;
+    return status;
+}
+
+void ProcessToFirstFrame(benchmark::State& state, bool window) {
+    if (window && !std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    std::string dir = MakeTempDir();
+    long rss = 0;
+    for (auto _ : state) {
+        std::vector<std::string> args{QUENZY_EXE, "--data-dir", dir, "--quit-after-frames", "1"};
+        if (!window) args.push_back("--headless");
+        if (RunProcess(args, &rss) != 0) state.SkipWithError("the game did not exit cleanly");
+    }
+    state.counters["peak_rss_MiB"] = double(rss) / 1024.0;
+    std::filesystem::remove_all(dir);
+}
+void BM_ProcessToFirstFrameHeadless(benchmark::State& state) { ProcessToFirstFrame(state, false); }
+void BM_ProcessToFirstFrameWindow(benchmark::State& state) { ProcessToFirstFrame(state, true); }
+BENCHMARK(BM_ProcessToFirstFrameHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessToFirstFrameWindow)->Unit(benchmark::kMillisecond);
+
+// Peak memory of a whole headless boot to the menu, as a separate process.
+void BM_HeadlessBootProcessPeakMemory(benchmark::State& state) {
+    std::string dir = MakeTempDir();
+    std::string script = dir + "/boot.json";
+    FILE* f = std::fopen(script.c_str(), "w");
+    std::fputs("{\"steps\": [{\"wait\": 6.7}]}", f);
+    std::fclose(f);
+    long rss = 0;
+    for (auto _ : state) {
+        if (RunProcess({QUENZY_EXE, "--headless", "--data-dir", dir, "--script", script}, &rss) != 0)
+            state.SkipWithError("the game did not exit cleanly");
+    }
+    state.counters["peak_rss_MiB"] = double(rss) / 1024.0;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_HeadlessBootProcessPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,10 @@
+#pragma once
+// The headless demo: plays the game on the virtual clock, prints what happened and saves
+// screenshots. Also the --events listing.
+
+#include <string>
+
+class App;
+
+int RunDemo(App& app, const std::string& outDir);
+int PrintEvents(App& app);

@@ -1,0 +1,96 @@
+// The start scene: the loading screen, the boot's managers and the overlays that stay over every
+// scene (banner slot, ad loading cover, no-connection notice).
+
+#include "core/DataManager.h"
+#include "core/DontDestroy.h"
+#include "core/GameManager.h"
+#include "core/LoadingScreen.h"
+#include "scenes/SceneKit.h"
+#include "scenes/Scenes.h"
+#include "scenes/ServiceManagers.h"
+
+namespace {
+
+const glm::vec4 kWhite{1.0f};
+const glm::vec4 kCocoa = kit::Rgb(110, 72, 52);
+
+qz::GameObject& BuildLoadingScreen(qz::Engine& engine) {
+    qz::GameObject& root = kit::Canvas(engine, "LoadingScreen", 0);
+    kit::AddImage(kit::Stretch(root, "background"), "ui/loading_bg");
+
+    qz::GameObject& title = kit::Rect(root, "title", kit::kTop, {0, -260}, {900, 200});
+    kit::AddLabel(title, "Quenzy", 150, kCocoa, qz::TextAnchor::MiddleCenter, true);
+
+    qz::GameObject& bar = kit::Rect(root, "bar", kit::kBottom, {0, 330}, {800, 60});
+    kit::AddImage(bar, "ui/loading_bar_back");
+    qz::GameObject& fill = kit::Stretch(bar, "imgProgress");
+    qz::Image& fillImage = kit::AddImage(fill, "ui/loading_bar_fill");
+    fillImage.type = qz::ImageType::Filled;
+    fillImage.fillMethod = qz::FillMethod::Horizontal;
+    fillImage.fillOrigin = qz::FillOrigin::kLeft;
+
+    qz::GameObject& caption = kit::Rect(root, "text", kit::kBottom, {0, 230}, {800, 90});
+    qz::Label& captionLabel = kit::AddLabel(caption, "LOADING.", 60, kCocoa, qz::TextAnchor::MiddleCenter, true);
+
+    auto& screen = root.AddComponent<LoadingScreen>();
+    screen.imgProgress = fill.GetRef<qz::Image>();
+    screen.text = captionLabel.SelfRef<qz::Label>();
+    return root;
+}
+
+// An overlay canvas that survives scene changes, starting hidden.
+qz::GameObject& Overlay(qz::Engine& engine, const std::string& name, int sortingOrder) {
+    qz::GameObject& root = kit::Canvas(engine, name, sortingOrder);
+    root.AddComponent<DontDestroy>();
+    root.SetActive(false);
+    return root;
+}
+
+qz::GameObject& BuildBanner(qz::Engine& engine) {
+    qz::GameObject& root = Overlay(engine, "banner", 50);
+    qz::GameObject& strip = kit::Rect(root, "bannerSlot", kit::kBottom, {0, 80}, {1080, 160});
+    kit::AddImage(strip, "ui/banner").raycastTarget = false;
+    return root;
+}
+
+qz::GameObject& BuildLoadingAds(qz::Engine& engine) {
+    qz::GameObject& root = Overlay(engine, "loadingAds", 90);
+    kit::AddImage(kit::Stretch(root, "dim"), "ui/overlay_dim");
+    qz::GameObject& label = kit::Rect(root, "caption", kit::kCenter, {0, 0}, {900, 120});
+    kit::AddLabel(label, "Loading ad...", 64, kWhite, qz::TextAnchor::MiddleCenter, true);
+    return root;
+}
+
+qz::GameObject& BuildNoConnection(qz::Engine& engine, GameManager& manager) {
+    qz::GameObject& root = Overlay(engine, "checkInternet", 100);
+    kit::AddImage(kit::Stretch(root, "dim"), "ui/overlay_dim"); // takes the taps meant for the screen below
+    qz::GameObject& panel = kit::Rect(root, "panel", kit::kCenter, {0, 0}, {900, 700});
+    kit::AddImage(panel, "ui/panel");
+    kit::AddImage(kit::Rect(panel, "icon", kit::kTop, {0, -170}, {220, 220}), "ui/no_wifi").raycastTarget = false;
+    kit::AddLabel(kit::Rect(panel, "title", kit::kCenter, {0, 20}, {800, 90}), "No Internet Connection", 60, kCocoa,
+                  qz::TextAnchor::MiddleCenter, true);
+    qz::Label& body = kit::AddLabel(kit::Rect(panel, "message", kit::kCenter, {0, -80}, {780, 110}),
+                                    "Please turn on Wi-Fi or mobile data to keep playing.", 40, kCocoa);
+    body.SetWordWrap(true);
+    qz::GameObject& ok = kit::Rect(panel, "btn_okWifi", kit::kBottom, {0, 120}, {420, 140});
+    kit::AddImage(ok, "ui/button_green");
+    kit::AddButton(ok, [m = manager.SelfRef<GameManager>()] {
+        if (m) m->btn_okWifi();
+    });
+    kit::AddLabel(kit::Stretch(ok, "label"), "Wi-Fi Settings", 48, kWhite, qz::TextAnchor::MiddleCenter, true);
+    return root;
+}
+
+} // namespace
+
+void SetupLoadingScene(qz::Engine& engine) {
+    BuildLoadingScreen(engine);
+    engine.CreateObject("DataManager").AddComponent<DataManager>();
+    AddServiceManagers(engine);
+
+    qz::GameObject& managerObject = engine.CreateObject("GameManager");
+    auto& manager = managerObject.AddComponent<GameManager>();
+    manager.banner = BuildBanner(engine).SelfRef();
+    manager.loadingAds = BuildLoadingAds(engine).SelfRef();
+    manager.checkInternet = BuildNoConnection(engine, manager).SelfRef();
+}

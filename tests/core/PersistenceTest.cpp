@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "core/DataManager.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/WallClock.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+const std::vector<int> kMigratedLocks{5, 9, 13, 18, 21, 22, 24, 27, 28, 29, 33, 38, 40, 41, 42, 43, 44, 45};
+
+std::string RecordWithLocks(const std::vector<int>& locks) {
+    qz::ordered_json j = qz::ordered_json::object();
+    j["isNew"] = false;
+    j["isMusic"] = false;
+    j["daysPlayed"] = 4;
+    j["timeLastOpen"] = 20000;
+    j["listLockTopping"] = locks;
+    return j.dump();
+}
+
+std::vector<int> Locks(GameHarness& game) { return game.Record()["listLockTopping"].get<std::vector<int>>(); }
+
+} // namespace
+
+TEST(Persistence, AnOldRecordIsMigratedOnceAndOnlyOnce) {
+    std::vector<int> old21{5, 13, 4, 7, 9, 11, 15, 18, 21, 22, 24, 27, 28, 29, 33, 38, 40, 41, 42, 43, 44};
+    GameHarness game;
+    SeedStore(game.dataDir(), "PLAYER_DATA", RecordWithLocks(old21));
+    game.Launch();
+    game.Frames(1); // the boot loads the record in its first step
+    EXPECT_EQ(Locks(game), kMigratedLocks);
+    EXPECT_EQ(game.StoreInt("vesion_code_36"), 1);
+    EXPECT_EQ(game.Record()["daysPlayed"], 4); // the rest of the record is kept
+    EXPECT_EQ(game.Record()["isMusic"], false);
+
+    // With the marker present a list of any length stays as stored.
+    game.Wait(7);
+    game.Quit();
+    SeedStore(game.dataDir(), "PLAYER_DATA", RecordWithLocks({5, 9}));
+    game.Launch();
+    game.Wait(7);
+    EXPECT_EQ(Locks(game), (std::vector<int>{5, 9}));
+}
+
+TEST(Persistence, RecordsThatNeedNoMigrationLoadUnchanged) {
+    std::vector<int> full22(22, 1);
+    struct Case {
+        const char* name;
+        std::vector<int> locks;
+        bool marker;
+    };
+    const Case cases[] = {{"22 without marker", full22, false}, {"22 with marker", full22, true}, {"3 with marker", {1, 2, 3}, true}};
+    for (const Case& c : cases) {
+        GameHarness game;
+        SeedStore(game.dataDir(), "PLAYER_DATA", RecordWithLocks(c.locks));
+        if (c.marker) SeedStoreInt(game.dataDir(), "vesion_code_36", 1);
+        game.Launch();
+        game.Wait(7);
+        EXPECT_EQ(Locks(game), c.locks) << c.name;
+        EXPECT_EQ(game.StoreHas("vesion_code_36"), c.marker) << c.name;
+    }
+}
+
+TEST(Persistence, APlayerOfThisVersionWhoUnlocksAToppingKeepsIt) {
+    GameHarness game;
+    game.BootToMenu();
+    // An unlock before the next launch leaves 21 entries.
+    auto locks = Locks(game);
+    locks.erase(locks.begin());
+    qz::ordered_json record = game.Record();
+    record["listLockTopping"] = locks;
+    game.Quit();
+    SeedStore(game.dataDir(), "PLAYER_DATA", record.dump());
+    game.Launch();
+    game.Wait(7);
+    EXPECT_EQ(Locks(game), locks);
+}
+
+TEST(Persistence, UnknownKeysAreDroppedAndMissingKeysTakeDefaults) {
+    GameHarness game;
+    SeedStore(game.dataDir(), "PLAYER_DATA", R"({"isNew":false,"coins":99,"gold":7})");
+    game.BootToMenu();
+    qz::ordered_json record = game.Record();
+    EXPECT_FALSE(record.contains("coins"));
+    EXPECT_EQ(record["gold"], 7);
+    EXPECT_EQ(record["ticket"], 2);
+    EXPECT_EQ(record["listLockBG"], qz::ordered_json({0, 2, 4, 6}));
+}
+
+TEST(Persistence, AFieldOfTheWrongTypeKeepsItsDefaultWithAWarning) {
+    GameHarness game;
+    SeedStore(game.dataDir(), "PLAYER_DATA",
+              R"({"isNew":false,"isMusic":"yes","gold":12,"listLockBG":[0,"two"],"daysPlayed":3})");
+    game.BootToMenu();
+    qz::ordered_json record = game.Record();
+    EXPECT_EQ(record["isMusic"], true);
+    EXPECT_EQ(record["listLockBG"], qz::ordered_json({0, 2, 4, 6}));
+    EXPECT_EQ(record["gold"], 12);
+    EXPECT_EQ(record["daysPlayed"], 4);
+    EXPECT_TRUE(qz::Log::Contains(qz::LogKind::Warning, "isMusic"));
+    EXPECT_TRUE(qz::Log::Contains(qz::LogKind::Warning, "listLockBG"));
+}
+
+TEST(Persistence, AnUnreadableRecordIsKeptAsideAndTheMenuIsReached) {
+    for (const char* stored : {"{not json", "[1,2,3]", "\"text\"", "42"}) {
+        GameHarness game;
+        SeedStore(game.dataDir(), "PLAYER_DATA", stored);
+        game.BootToMenu();
+        std::string aside = "PLAYER_DATA_unreadable_" + std::to_string(*qz::WallClock::Parse("2026-12-22T10:00:00"));
+        EXPECT_EQ(game.StoreString(aside), stored) << stored;
+        EXPECT_TRUE(qz::Log::Contains(qz::LogKind::Error, "player record unreadable")) << stored;
+        EXPECT_EQ(game.Record()["isNew"], false) << stored; // a fresh record went through the boot
+        EXPECT_EQ(game.StoreInt("vesion_code_36"), 1) << stored;
+    }
+}
+
+TEST(Persistence, APauseBeforeTheRecordIsLoadedWritesNothing) {
+    GameHarness game;
+    const std::string stored = RecordWithLocks(std::vector<int>(22, 3));
+    SeedStore(game.dataDir(), "PLAYER_DATA", stored);
+    game.Launch();
+    game.Run(R"([{"pause": true}, {"pause": false}])");
+    EXPECT_EQ(game.StoreString("PLAYER_DATA"), stored);
+    game.Quit();
+
+    GameHarness fresh;
+    fresh.Launch();
+    fresh.Run(R"([{"pause": true}])");
+    EXPECT_FALSE(fresh.StoreHas("PLAYER_DATA"));
+}
+
+TEST(Persistence, PauseAndQuitSaveTheRecord) {
+    GameHarness game;
+    game.BootToMenu();
+    DataManager::ins->playerData->gold = 31;
+    game.Run(R"([{"pause": true}])");
+    EXPECT_EQ(game.Record()["gold"], 31);
+    DataManager::ins->playerData->gold = 32;
+    game.Run(R"([{"pause": false}])");
+    EXPECT_EQ(game.Record()["gold"], 32);
+    DataManager::ins->playerData->gold = 33;
+    game.Quit();
+    game.Launch();
+    game.Frames(1);
+    EXPECT_EQ(game.Record()["gold"], 33);
+}
