@@ -1,0 +1,81 @@
+#pragma once
+// The shape of a scene object in the 2D world. A collider joins the body of the nearest
+// Rigidbody2D on its object or a parent; without one it is a static body of its own that follows
+// its object. Its size is in the object's local units and follows the object's world scale.
+//
+// A trigger (isTrigger) does not push anything; it reports overlaps through the OnTriggerBegin and
+// OnTriggerEnd hooks of every component on both objects, after the world step. The other
+// collider's object tag is read at delivery, so a tag changed at run time is seen by the next
+// contact.
+
+#include <cstdint>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/physics/Frame2D.h"
+#include "platform/runtime/Component.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace qz {
+
+class PhysicsWorld;
+class Rigidbody2D;
+
+// A collider's shape in its body's frame, world units.
+struct ColliderShape {
+    enum class Kind { Box, Circle };
+    Kind kind = Kind::Box;
+    glm::vec2 center{0.0f};
+    glm::vec2 halfSize{0.0f}; // box
+    float angle = 0.0f;       // box, radians
+    float radius = 0.0f;      // circle
+
+    bool operator==(const ColliderShape&) const = default;
+};
+
+class Collider : public Component {
+public:
+    // --- Hooks
+    void OnEnable() override;  // joins the world
+    void OnDisable() override; // leaves it; its contacts end without OnTriggerEnd
+    void OnDestroy() override;
+
+    // --- Settings, taken up by the world at the next step
+    bool isTrigger = false;
+    float friction = 0.4f;    // 0 is ice
+    float restitution = 0.0f; // bounciness, 0..1
+    float density = 1.0f;     // kg per square unit; gives the body's mass unless Rigidbody2D::mass is set
+    glm::vec2 offset{0.0f};   // centre in the object's local units
+
+    bool CompareTag(const std::string& tag) const;
+    // The body this collider is part of, or null when it is a static body of its own.
+    Rigidbody2D* attachedRigidbody() const { return attached_; }
+    // In the world (its object active, the world present).
+    bool inWorld() const { return serial_ != 0; }
+
+protected:
+    // The shape in the body's frame, given where this collider's object lies in that frame
+    // (position and angle relative to the body, the object's world scale).
+    virtual ColliderShape ShapeInBody(const Frame2D& placement) const = 0;
+
+private:
+    friend class PhysicsWorld;
+    // What the fixture was last built from; a difference rebuilds it.
+    struct Built {
+        ColliderShape shape;
+        b2Body* body = nullptr;
+        bool isTrigger = false;
+        float friction = 0, restitution = 0, density = 0;
+    };
+    uint64_t serial_ = 0; // order of joining the world; 0 while out of it
+    b2Fixture* fixture_ = nullptr;
+    b2Body* ownBody_ = nullptr; // the static body of a collider without a Rigidbody2D
+    Frame2D ownBodyPose_;       // the object's frame the own body was last placed at
+    Rigidbody2D* attached_ = nullptr;
+    Built built_;
+};
+
+} // namespace qz
