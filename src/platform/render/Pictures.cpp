@@ -1,0 +1,101 @@
+#include "platform/render/Pictures.h"
+
+#include <filesystem>
+#include <set>
+#include <unordered_map>
+
+#include <SDL_image.h>
+
+#include "platform/render/Sprite.h"
+#include "platform/runtime/Log.h"
+
+namespace qz {
+namespace {
+
+struct State {
+    std::string assetDir = QUENZY_ASSET_DIR;
+    std::unordered_map<std::string, glm::ivec2> sizes;
+    std::set<std::string> warned; // paths already reported missing
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+SDL_Surface* MakePlaceholder() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, Pictures::kPlaceholderSize, Pictures::kPlaceholderSize, 32,
+                                                    SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    // Magenta with a darker checker, unmistakable on any background.
+    const int cell = Pictures::kPlaceholderSize / 4;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            bool dark = ((x / cell) + (y / cell)) % 2 == 1;
+            row[x] = dark ? SDL_MapRGBA(s->format, 160, 0, 160, 255) : SDL_MapRGBA(s->format, 255, 0, 255, 255);
+        }
+    }
+    return s;
+}
+
+void WarnOnce(const std::string& path, const char* why) {
+    if (state().warned.insert(path).second)
+        Log::Warning("picture \"{}\" {} ({}); drawing a placeholder", path, why, Pictures::FileOf(path));
+}
+
+} // namespace
+
+void Pictures::SetAssetDir(const std::string& dir) {
+    state().assetDir = dir;
+    state().sizes.clear();
+    state().warned.clear();
+}
+
+const std::string& Pictures::AssetDir() { return state().assetDir; }
+
+std::string Pictures::FileOf(const std::string& path) { return state().assetDir + "/" + path + ".png"; }
+
+bool Pictures::Exists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(FileOf(path), ec);
+}
+
+SDL_Surface* Pictures::Load(const std::string& path) {
+    if (!Exists(path)) {
+        WarnOnce(path, "is missing");
+        return MakePlaceholder();
+    }
+    SDL_Surface* raw = IMG_Load(FileOf(path).c_str());
+    if (!raw) {
+        WarnOnce(path, IMG_GetError());
+        return MakePlaceholder();
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!rgba) {
+        WarnOnce(path, SDL_GetError());
+        return MakePlaceholder();
+    }
+    state().sizes[path] = {rgba->w, rgba->h};
+    return rgba;
+}
+
+glm::ivec2 Pictures::Size(const std::string& path) {
+    auto& sizes = state().sizes;
+    if (auto it = sizes.find(path); it != sizes.end()) return it->second;
+    glm::ivec2 size{kPlaceholderSize};
+    if (SDL_Surface* s = Load(path)) {
+        size = {s->w, s->h};
+        SDL_FreeSurface(s);
+    }
+    sizes[path] = size;
+    return size;
+}
+
+Sprite Sprite::Load(const std::string& path) {
+    if (path.empty()) return {};
+    return {path, Pictures::Size(path)};
+}
+
+} // namespace qz

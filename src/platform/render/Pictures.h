@@ -1,0 +1,29 @@
+#pragma once
+// The generated pictures, found by resource path: "milk/3" is <asset dir>/milk/3.png. A picture
+// that is missing or unreadable is replaced by a magenta placeholder, with one warning per path,
+// so a gap in the resources shows on screen instead of stopping the game.
+
+#include <string>
+
+#include <SDL.h>
+#include <glm/glm.hpp>
+
+namespace qz {
+
+class Pictures {
+public:
+    static constexpr int kPlaceholderSize = 64; // pixels, both sides
+
+    // The folder the paths are relative to; QUENZY_ASSET_DIR unless set.
+    static void SetAssetDir(const std::string& dir);
+    static const std::string& AssetDir();
+    static std::string FileOf(const std::string& path);
+
+    // A new 32-bit RGBA surface of the picture (or the placeholder); the caller frees it.
+    static SDL_Surface* Load(const std::string& path);
+    // Pixel size of the picture, cached per path.
+    static glm::ivec2 Size(const std::string& path);
+    static bool Exists(const std::string& path);
+};
+
+} // namespace qz

@@ -1,0 +1,36 @@
+#pragma once
+// The drawing phase of the frame: clears to the main camera's background, draws the world's
+// sprite renderers through the camera (by sorting order, then hierarchy order), then the UI
+// canvases on top, and ends the renderer's frame (screenshot, present).
+
+#include <string>
+
+#include "platform/render/Renderer.h"
+#include "platform/runtime/Engine.h"
+#include "platform/ui/UiPainter.h"
+
+namespace qz {
+
+class RenderSystem : public FrameSystem {
+public:
+    // Joins the engine's frame; leaves it when destroyed (if the engine still exists).
+    RenderSystem(Engine& engine, Renderer& renderer);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    void Render() override;
+
+    // Draws the current state now and saves it (a headless run's screenshot).
+    bool Screenshot(const std::string& path);
+
+    Renderer& renderer() { return renderer_; }
+    UiPainter& ui() { return ui_; }
+
+private:
+    Engine& engine_;
+    Renderer& renderer_;
+    UiPainter ui_;
+};
+
+} // namespace qz

@@ -1,0 +1,89 @@
+#include "platform/render/WindowEvents.h"
+
+#include <ctime>
+
+#include "platform/input/Input.h"
+#include "platform/runtime/Log.h"
+
+namespace qz {
+
+WindowEvents::WindowEvents(Engine& engine, Renderer& renderer) : engine_(engine), renderer_(renderer) {
+    engine_.AddSystem(this);
+}
+
+WindowEvents::~WindowEvents() {
+    if (Engine::HasCurrent() && &Engine::Current() == &engine_) engine_.RemoveSystem(this);
+}
+
+int WindowEvents::AddKeyListener(KeyListener listener) {
+    keyListeners_.push_back({nextListenerId_, std::move(listener)});
+    return nextListenerId_++;
+}
+
+void WindowEvents::RemoveKeyListener(int id) {
+    std::erase_if(keyListeners_, [id](const auto& p) { return p.first == id; });
+}
+
+void WindowEvents::PollEvents() {
+    Input::Get().BeginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+}
+
+void WindowEvents::Handle(const SDL_Event& e) {
+    Input& in = Input::Get();
+    switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Touches arrive as finger events; their mouse copies are skipped.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        in.SetPointer(e.type == SDL_MOUSEBUTTONDOWN, {float(e.button.x), float(e.button.y)});
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        in.SetPointer(in.pointer.held && (e.motion.state & SDL_BUTTON_LMASK), {float(e.motion.x), float(e.motion.y)});
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        if (e.type == SDL_FINGERDOWN && finger_ == -1) finger_ = e.tfinger.fingerId;
+        if (e.tfinger.fingerId != finger_) break;
+        int w = 0, h = 0;
+        if (renderer_.window()) SDL_GetWindowSize(renderer_.window(), &w, &h);
+        glm::vec2 p = renderer_.WindowToScreen(e.tfinger.x * float(w), e.tfinger.y * float(h));
+        bool held = e.type != SDL_FINGERUP;
+        in.SetPointer(held, p);
+        if (!held) finger_ = -1;
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.NotifyFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: engine_.NotifyFocus(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!minimized_) engine_.NotifyPause(true);
+            minimized_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            if (minimized_) engine_.NotifyPause(false);
+            minimized_ = false;
+            break;
+        default: break;
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
+            char name[64];
+            std::time_t now = std::time(nullptr);
+            std::strftime(name, sizeof name, "quenzy-%Y%m%d-%H%M%S.png", std::localtime(&now));
+            renderer_.RequestScreenshot(name);
+        }
+        for (size_t i = 0; i < keyListeners_.size(); ++i) keyListeners_[i].second(e.key);
+        break;
+    default: break;
+    }
+}
+
+} // namespace qz

@@ -1,0 +1,25 @@
+#include "platform/render/WindowLoop.h"
+
+namespace qz {
+
+int64_t RunWindowLoop(Engine& engine, WindowEvents& events, const WindowLoopOptions& options) {
+    const double freq = double(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    int64_t frames = 0;
+    while (!events.quitRequested()) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        float dt = float(double(now - last) / freq);
+        last = now;
+        engine.RunFrame(dt, true);
+        ++frames;
+        if (options.maxFps > 0) {
+            double spent = double(SDL_GetPerformanceCounter() - now) / freq;
+            double budget = 1.0 / options.maxFps;
+            if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
+        }
+    }
+    engine.NotifyQuit();
+    return frames;
+}
+
+} // namespace qz

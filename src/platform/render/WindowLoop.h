@@ -1,0 +1,16 @@
+#pragma once
+// Runs the game in its window on real time until the window is closed, then tells the game it
+// quits. Each frame's delta is the measured time since the last one (the engine clamps it).
+
+#include "platform/render/WindowEvents.h"
+
+namespace qz {
+
+struct WindowLoopOptions {
+    int maxFps = 0; // 0: as fast as vsync lets it; otherwise frames are spaced out to this rate
+};
+
+// Returns the number of frames run.
+int64_t RunWindowLoop(Engine& engine, WindowEvents& events, const WindowLoopOptions& options = {});
+
+} // namespace qz

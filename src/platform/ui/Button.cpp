@@ -1,0 +1,64 @@
+#include "platform/ui/Button.h"
+
+#include "platform/runtime/Engine.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+
+namespace qz {
+
+void Button::OnDisable() {
+    pressed_ = false;
+    UpdateTint();
+}
+
+void Button::OnFrame() { UpdateTint(); }
+
+void Button::Describe(nlohmann::ordered_json& out) const { out["interactable"] = IsInteractable(); }
+
+Graphic* Button::Target() const {
+    if (Graphic* g = targetGraphic.get()) return g;
+    return gameObject().GetComponent<Graphic>();
+}
+
+void Button::UpdateTint() {
+    Graphic* g = Target();
+    if (!g) return;
+    if (!IsInteractable()) g->stateTint = disabledColor;
+    else if (pressed_) g->stateTint = pressedColor;
+    else g->stateTint = glm::vec4(1.0f);
+}
+
+bool Button::IsInteractable() const {
+    return interactable && ActiveAndEnabled() && CanvasGroup::InteractableAt(gameObject());
+}
+
+bool Button::Click() {
+    if (!IsInteractable()) return false;
+    // A handler may add handlers or destroy this button; run the ones there were.
+    std::vector<std::function<void()>> handlers = onClick.handlers;
+    for (auto& h : handlers)
+        if (h) h();
+    return true;
+}
+
+void Button::OnPointerDown(PointerEventData&) {
+    pressed_ = IsInteractable();
+    UpdateTint();
+}
+
+void Button::OnPointerUp(PointerEventData&) {
+    pressed_ = false;
+    UpdateTint();
+}
+
+void Button::OnPointerClick(PointerEventData&) { Click(); }
+
+Button* FindClickable(Engine& engine, const std::string& name) {
+    for (GameObject* o : engine.AllObjects()) {
+        if (o->name != name || !o->activeInHierarchy() || o->destroyed()) continue;
+        if (Button* b = o->GetComponent<Button>(); b && b->IsInteractable()) return b;
+    }
+    return nullptr;
+}
+
+} // namespace qz

@@ -1,0 +1,59 @@
+#pragma once
+// A tappable UI object: a press and release on it (without a drag) runs its click handlers,
+// while it is interactable (its own flag and every canvas group above it). While held its target
+// graphic (the graphic on the same object unless set) takes `pressedColor`; when not interactable,
+// `disabledColor`.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Component.h"
+#include "platform/ui/PointerEvents.h"
+
+namespace qz {
+
+class Engine;
+class Graphic;
+
+class Button : public Component, public PointerPressHandler, public PointerClickHandler {
+public:
+    // The click handlers, run in the order they were added.
+    struct ClickEvent {
+        std::vector<std::function<void()>> handlers;
+        void AddListener(std::function<void()> handler) { handlers.push_back(std::move(handler)); }
+        void RemoveAllListeners() { handlers.clear(); }
+        size_t Count() const { return handlers.size(); }
+    };
+
+    void OnDisable() override;
+    void OnFrame() override;
+    void Describe(nlohmann::ordered_json& out) const override;
+
+    ClickEvent onClick;
+    bool interactable = true;
+    Ref<Graphic> targetGraphic;                         // empty: the graphic on this object
+    glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};  // tint while held
+    glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f}; // tint while not interactable
+
+    // Own flag, enabled, active and allowed by the canvas groups above.
+    bool IsInteractable() const;
+    // Runs the handlers when interactable; returns whether they ran.
+    bool Click();
+    bool pressed() const { return pressed_; }
+
+    void OnPointerDown(PointerEventData&) override;
+    void OnPointerUp(PointerEventData&) override;
+    void OnPointerClick(PointerEventData&) override;
+
+private:
+    Graphic* Target() const;
+    void UpdateTint();
+    bool pressed_ = false;
+};
+
+// The button on the first active object (hierarchy order) named `name` whose button is
+// interactable, or null. Scripted plays tap buttons through it.
+Button* FindClickable(Engine& engine, const std::string& name);
+
+} // namespace qz
