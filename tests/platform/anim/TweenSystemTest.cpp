@@ -96,7 +96,7 @@ TEST_F(TweenTest, TimeScaleZeroHoldsTweensAndOneResumesThem) {
     EXPECT_NEAR(v, 0.75f, 1e-4f);
 }
 
-TEST_F(TweenTest, LoopsRestartOrSwingBackAndForth) {
+TEST(TweenLoops, RestartOrSwingBackAndForth) {
     struct Case {
         LoopType type;
         float at;       // s after the start

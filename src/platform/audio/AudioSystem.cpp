@@ -1,0 +1,205 @@
+#include "platform/audio/AudioSystem.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/runtime/Log.h"
+
+namespace qz {
+namespace {
+
+AudioSystem* g_current = nullptr;
+constexpr int kFrequency = 44100;
+constexpr int kChunkFrames = 1024; // about 23 ms of latency
+constexpr int kFirstChannels = 16;
+// The history is bounded so a long windowed session cannot grow without end.
+constexpr size_t kMaxHistory = 10000;
+
+// A resource path names a file under the asset folder and nothing outside it.
+bool SafeResourcePath(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
+    for (const auto& part : std::filesystem::path(path))
+        if (part == "..") return false;
+    return true;
+}
+
+} // namespace
+
+const char* AudioEventKindName(AudioEventKind kind) {
+    switch (kind) {
+    case AudioEventKind::Play:
+        return "play";
+    case AudioEventKind::OneShot:
+        return "oneShot";
+    case AudioEventKind::Stop:
+        return "stop";
+    }
+    return "play";
+}
+
+AudioSystem::AudioSystem(Engine& engine, std::string assetDir)
+    : engine_(engine), assetDir_(std::move(assetDir)) {
+    assert(!g_current && "only one AudioSystem may exist at a time");
+    g_current = this;
+    engine_.AddSystem(this);
+
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning("no audio device ({}); the game plays silently", SDL_GetError());
+        return;
+    }
+    sdlAudio_ = true;
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
+        Log::Warning("audio output could not be opened ({}); the game plays silently", Mix_GetError());
+        return;
+    }
+    open_ = true;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency_, &format, &channelsPerFrame_);
+    bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
+    meterable_ = format == AUDIO_S16SYS;
+    channelInUse_.assign(size_t(Mix_AllocateChannels(kFirstChannels)), false);
+    Mix_SetPostMix(&AudioSystem::PostMix, this);
+    Log::Info("audio: {} Hz, {} channels, driver {}", frequency_, channelsPerFrame_,
+              SDL_GetCurrentAudioDriver());
+}
+
+AudioSystem::~AudioSystem() {
+    for (AudioSource* s : std::vector<AudioSource*>(sources_))
+        s->Detach();
+    sources_.clear();
+    if (open_) {
+        Mix_SetPostMix(nullptr, nullptr);
+        Mix_HaltChannel(-1);
+        for (auto& [path, clip] : clips_)
+            if (clip.chunk) Mix_FreeChunk(clip.chunk);
+        Mix_CloseAudio();
+    }
+    if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    engine_.RemoveSystem(this);
+    if (g_current == this) g_current = nullptr;
+}
+
+AudioSystem* AudioSystem::Current() {
+    return g_current;
+}
+
+// --- Clips
+
+const AudioClip* AudioSystem::Clip(const std::string& path) {
+    if (auto it = clips_.find(path); it != clips_.end()) return &it->second;
+    if (missing_.count(path)) return nullptr;
+    auto miss = [&](const std::string& why) {
+        missing_[path] = true;
+        Log::Warning("sound \"{}\" {}; it plays nothing", path, why);
+        return nullptr;
+    };
+    if (!SafeResourcePath(path)) return miss("is not a resource path");
+    std::string file = (std::filesystem::path(assetDir_) / (path + ".wav")).string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return miss("is missing (" + file + ")");
+
+    AudioClip clip;
+    clip.path = path;
+    if (open_) {
+        clip.chunk = Mix_LoadWAV(file.c_str());
+        if (!clip.chunk) return miss(std::string("cannot be read: ") + Mix_GetError());
+        double bytesPerSecond = double(frequency_) * channelsPerFrame_ * bytesPerSample_;
+        clip.seconds = bytesPerSecond > 0 ? double(clip.chunk->alen) / bytesPerSecond : 0;
+    } else {
+        // Silent: the file is still read for its length, so sources end when it would.
+        SDL_AudioSpec spec;
+        Uint8* buffer = nullptr;
+        Uint32 length = 0;
+        if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length))
+            return miss(std::string("cannot be read: ") + SDL_GetError());
+        double bytesPerSecond = double(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+        clip.seconds = bytesPerSecond > 0 ? double(length) / bytesPerSecond : 0;
+        SDL_FreeWAV(buffer);
+    }
+    return &clips_.emplace(path, std::move(clip)).first->second;
+}
+
+// --- Sources and channels
+
+void AudioSystem::Register(AudioSource& source) {
+    if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
+}
+
+void AudioSystem::Unregister(AudioSource& source) {
+    std::erase(sources_, &source);
+}
+
+int AudioSystem::AcquireChannel() {
+    for (size_t i = 0; i < channelInUse_.size(); ++i)
+        if (!channelInUse_[i]) {
+            channelInUse_[i] = true;
+            return int(i);
+        }
+    size_t grown = std::max<size_t>(kFirstChannels, channelInUse_.size() * 2);
+    if (open_) grown = size_t(Mix_AllocateChannels(int(grown)));
+    size_t first = channelInUse_.size();
+    channelInUse_.resize(grown, false);
+    channelInUse_[first] = true;
+    return int(first);
+}
+
+void AudioSystem::ReleaseChannel(int channel) {
+    if (channel < 0 || size_t(channel) >= channelInUse_.size()) return;
+    HaltChannel(channel);
+    channelInUse_[size_t(channel)] = false;
+}
+
+void AudioSystem::StartChannel(int channel, const AudioClip& clip, bool loop) {
+    if (!open_ || !clip.chunk) return;
+    if (Mix_PlayChannel(channel, clip.chunk, loop ? -1 : 0) < 0)
+        Log::Warning("sound \"{}\" could not start: {}", clip.path, Mix_GetError());
+}
+
+void AudioSystem::HaltChannel(int channel) {
+    if (open_) Mix_HaltChannel(channel);
+}
+
+void AudioSystem::PauseChannel(int channel) {
+    if (open_) Mix_Pause(channel);
+}
+
+void AudioSystem::ResumeChannel(int channel) {
+    if (open_) Mix_Resume(channel);
+}
+
+void AudioSystem::SetChannelVolume(int channel, float volume) {
+    if (open_) Mix_Volume(channel, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+void AudioSystem::Record(AudioEvent event) {
+    if (history_.size() >= kMaxHistory)
+        history_.erase(history_.begin(), history_.begin() + std::ptrdiff_t(kMaxHistory / 10));
+    history_.push_back(std::move(event));
+}
+
+// --- The frame
+
+void AudioSystem::PollEvents() {
+    double dt = engine_.time.unscaledDeltaTime;
+    for (AudioSource* s : sources_)
+        s->Advance(dt);
+}
+
+void AudioSystem::PostMix(void* self, uint8_t* stream, int len) {
+    // Runs on the audio thread: touches nothing but the meter.
+    auto* sys = static_cast<AudioSystem*>(self);
+    if (!sys->meterable_) return;
+    const auto* samples = reinterpret_cast<const int16_t*>(stream);
+    int peak = 0;
+    for (int i = 0; i < len / 2; ++i)
+        peak = std::max(peak, std::abs(int(samples[i])));
+    sys->peak_.store(float(peak) / 32768.0f);
+}
+
+} // namespace qz
