@@ -1,0 +1,81 @@
+#include "AssetWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace assetgen {
+
+namespace {
+
+void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
+}
+
+} // namespace
+
+void AssetWriter::Fail(const std::string& file, const std::string& why) {
+    if (error_.empty()) error_ = "cannot write " + file + ": " + why;
+}
+
+bool AssetWriter::PrepareFolder(const std::string& file) {
+    if (!Ok()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+    if (ec) {
+        Fail(file, ec.message());
+        return false;
+    }
+    return true;
+}
+
+void AssetWriter::Picture(const std::string& path, const Canvas& canvas) {
+    const std::string file = outDir_ + "/" + path + ".png";
+    if (!PrepareFolder(file)) return;
+    std::string why;
+    if (!canvas.SavePng(file, why)) return Fail(file, why);
+    ++written_;
+}
+
+void AssetWriter::Sound(const std::string& name, const std::vector<float>& samples, int sampleRate) {
+    const std::string file = outDir_ + "/sound/" + name + ".wav";
+    if (!PrepareFolder(file)) return;
+    // Canonical 44-byte RIFF header: PCM, one channel, 16 bits.
+    const uint32_t dataBytes = uint32_t(samples.size() * 2);
+    std::vector<uint8_t> out;
+    out.reserve(44 + dataBytes);
+    for (char c : std::string("RIFF")) out.push_back(uint8_t(c));
+    PutLe(out, 36 + dataBytes, 4);
+    for (char c : std::string("WAVEfmt ")) out.push_back(uint8_t(c));
+    PutLe(out, 16, 4);                     // fmt chunk size
+    PutLe(out, 1, 2);                      // PCM
+    PutLe(out, 1, 2);                      // channels
+    PutLe(out, uint32_t(sampleRate), 4);   // samples per second
+    PutLe(out, uint32_t(sampleRate) * 2, 4); // bytes per second
+    PutLe(out, 2, 2);                      // block align
+    PutLe(out, 16, 2);                     // bits per sample
+    for (char c : std::string("data")) out.push_back(uint8_t(c));
+    PutLe(out, dataBytes, 4);
+    for (float s : samples) {
+        const auto v = int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+        PutLe(out, uint16_t(v), 2);
+    }
+    std::ofstream f(file, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+    f.close();
+    if (!f) return Fail(file, "the file could not be written");
+    ++written_;
+}
+
+void AssetWriter::Text(const std::string& fileName, const std::string& text) {
+    const std::string file = outDir_ + "/" + fileName;
+    if (!PrepareFolder(file)) return;
+    std::ofstream f(file, std::ios::binary | std::ios::trunc);
+    f << text;
+    f.close();
+    if (!f) return Fail(file, "the file could not be written");
+    ++written_;
+}
+
+} // namespace assetgen

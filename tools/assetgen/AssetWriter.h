@@ -1,0 +1,38 @@
+#pragma once
+// Writes the generated files under the output folder by resource path ("milk/3" becomes
+// <out>/milk/3.png) and remembers the first failure so the run can end with a clear message.
+
+#include "Canvas.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+class AssetWriter {
+public:
+    explicit AssetWriter(std::string outDir) : outDir_(std::move(outDir)) {}
+
+    // Saves `canvas` as <out>/<path>.png.
+    void Picture(const std::string& path, const Canvas& canvas);
+    // Saves mono 16-bit samples (-1..1) as <out>/sound/<name>.wav.
+    void Sound(const std::string& name, const std::vector<float>& samples, int sampleRate);
+    // Saves text as <out>/<fileName> as it stands.
+    void Text(const std::string& fileName, const std::string& text);
+
+    bool Ok() const { return error_.empty(); }
+    const std::string& Error() const { return error_; }
+    int FilesWritten() const { return written_; }
+
+private:
+    // Creates the folders above `file`; false (and the error recorded) when that fails.
+    bool PrepareFolder(const std::string& file);
+    void Fail(const std::string& file, const std::string& why);
+
+    std::string outDir_;
+    std::string error_; // first failure; once set, nothing more is written
+    int written_ = 0;
+};
+
+} // namespace assetgen

@@ -1,0 +1,239 @@
+#include "Drinks.h"
+
+#include "AssetWriter.h"
+#include "Generators.h"
+#include "Palette.h"
+#include "Random.h"
+#include "Toppings.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace assetgen {
+
+namespace {
+
+using namespace palette;
+
+constexpr float kPi = 3.14159265f;
+
+// Layers are listed from the top of the cup down; two close colours make a soft gradient, clearly
+// different ones a layered drink.
+const std::vector<DrinkRecipe> kDrinks = {
+    {"classic milk tea", {0xE8CDA8, 0xD2A97E}, false, true, false, false, 0xF48FAE, 0xF6D9C4, {0}, {}},
+    {"taro milk tea", {0xDCC8EE, 0xBB9CDB}, false, false, false, false, 0xFFD77A, 0, {0, 5}, {}},
+    {"matcha latte", {0xA9D487, 0xF4EFE4}, true, true, false, false, 0xFFFFFF, 0xDDEFC9, {37, 2}, {}},
+    {"strawberry milk", {0xFFE3EA, 0xF48CAA}, true, true, true, false, 0xFF7FA3, 0, {23, 3}, {23, 23}},
+    {"mango smoothie", {0xFFE394, 0xFFBE45}, false, false, false, false, 0x8FCBEF, 0xFFF1C9, {18, 24, 19}, {24, 18, 24}},
+    {"brown sugar milk", {0xFBF5EC, 0xF0E2CF}, false, true, false, true, 0x8A5A44, 0, {1}, {}},
+    {"cookies and cream shake", {0xB08272, 0x7E4E3D}, false, true, true, false, 0xF7A8BE, 0, {40, 38}, {38, 38}},
+    {"thai milk tea", {0xFFF1DE, 0xF59E5B}, true, false, false, false, 0x9CCB74, 0, {0}, {}},
+    {"butterfly pea lemonade", {0xCDB8F2, 0x76AEEE}, true, false, false, false, 0xFFD77A, 0, {8}, {34, 43, 34, 43}},
+    {"peach oolong", {0xFFE0C2, 0xF6AE88}, false, true, false, false, 0xF48FAE, 0xFFE3D6, {22, 16, 29}, {29, 22, 29}},
+    {"kiwi green tea", {0xE2F3B5, 0xB3D98A}, false, false, false, false, 0x8FCBEF, 0, {15}, {25, 25, 25}},
+    {"grape fruit tea", {0xDCC2F2, 0xA47BD4}, false, false, false, false, 0x9CCB74, 0xEDE2F7, {30, 20}, {30, 20, 30}},
+    {"rainbow melon milk", {0xDDF4D2, 0xB6E3AC}, false, true, true, false, 0xF48FAE, 0, {14, 12, 13}, {13, 12}},
+    {"caramel pudding milk tea", {0xF5E1C6, 0xD7A877}, false, true, true, false, 0xFFD77A, 0xF6E9DA, {36, 1}, {}},
+};
+
+// A brown-sugar stripe: a wavy ribbon that thins as it runs down.
+Shape Streak(glm::vec2 top, float length, float width, float wave, float phase) {
+    Shape s = Circle(top, width);
+    glm::vec2 prev = top;
+    for (int i = 1; i <= 8; ++i) {
+        const float t = float(i) / 8;
+        const glm::vec2 p = top + glm::vec2(std::sin(phase + t * 5.0f) * wave, t * length);
+        s = Union(s, Capsule(prev, p, width * (1.0f - 0.75f * t)));
+        prev = p;
+    }
+    return s;
+}
+
+// The liquid's colour: the drink's layers from `top` to `bottom`, a little darker towards the
+// sides so the cup reads as round.
+Paint LiquidPaint(const DrinkRecipe& d, float top, float bottom, float cx, float halfWidth, float layerBlend) {
+    std::vector<Color> colors;
+    for (uint32_t c : d.layers) colors.push_back(Hex(c));
+    const float blend = d.layered ? layerBlend : 0.5f;
+    return [=](glm::vec2 p) {
+        const float t = std::clamp((p.y - top) / (bottom - top), 0.0f, 1.0f);
+        Color c = colors[0];
+        const float n = float(colors.size());
+        for (size_t j = 1; j < colors.size(); ++j) {
+            const float b = float(j) / n;
+            float s = std::clamp((t - (b - blend)) / (2 * blend), 0.0f, 1.0f);
+            s = s * s * (3 - 2 * s);
+            c = Mix(c, colors[j], s);
+        }
+        const float e = (p.x - cx) / halfWidth;
+        return Lighter(Darker(c, 0.1f * e * e), 0.08f * (1 - t));
+    };
+}
+
+} // namespace
+
+const std::vector<DrinkRecipe>& DrinkRecipes() { return kDrinks; }
+
+Canvas DrawDrinkPicture(int index, float k) {
+    const DrinkRecipe& d = kDrinks[size_t(index)];
+    const int w = int(std::lround(600 * k)), h = int(std::lround(900 * k));
+    Canvas c(w, h);
+    auto T = [k](float x, float y) { return glm::vec2(x, y) * k; };
+    Random rng(77 + uint64_t(index));
+
+    // --- Cup geometry (in 600 x 900 units)
+    const float cx = 300, topY = 250, botY = 852, topHalf = 212, botHalf = 158, round = 26, wall = 9;
+    auto halfAt = [&](float y) { return topHalf + (botHalf - topHalf) * (y - topY) / (botY - topY); };
+    const Shape cup = Offset(Polygon({T(cx - topHalf + round, topY + round), T(cx + topHalf - round, topY + round),
+                                      T(cx + botHalf - round, botY - round), T(cx - botHalf + round, botY - round)}),
+                             round * k);
+    const Shape inside = Offset(cup, -wall * k);
+    const float liquidTop = d.creamTop ? 318 : 296;
+    const Shape liquid = Intersect(inside, RoundRect(T(0, liquidTop), T(600, 900), 0));
+    const Paint liquidPaint = LiquidPaint(d, liquidTop * k, botY * k, cx * k, topHalf * k, 0.05f);
+
+    c.Shadow(Ellipse(T(cx, botY + 8), T(185, 18)), Hex(0x5A3B2E, 0.2f), 14 * k);
+    c.Fill(inside, Hex(0xFFFFFF, 0.22f));
+    c.Fill(liquid, liquidPaint);
+
+    if (d.syrupStreaks) {
+        for (int i = 0; i < 8; ++i) {
+            const float x = cx + (float(i) - 3.5f) * 52 + rng.Range(-10, 10);
+            const float y0 = liquidTop - 10, len = rng.Range(260, 460);
+            const Shape streak = Streak(T(x, y0), len * k, rng.Range(10, 17) * k, rng.Range(8, 18) * k, rng.Range(0, 6));
+            c.Fill(Intersect(streak, liquid),
+                   Linear(T(0, y0), T(0, y0 + len), Hex(0x9A552E, 0.85f), Hex(0xB0703F, 0.35f)));
+        }
+    }
+
+    // --- Straw: the part in the drink shows faintly through it
+    const glm::vec2 strawLow(cx + 40, botY - 70), strawHigh(cx + 150, d.domeLid ? 30 : 70);
+    const Shape straw = Capsule(T(strawLow.x, strawLow.y), T(strawHigh.x, strawHigh.y), 21 * k);
+    const Color strawColor = Hex(d.straw);
+    auto drawStraw = [&](const Shape& part) {
+        c.FillOutlined(part, Solid(strawColor), Darker(strawColor, 0.22f), 3 * k);
+        const glm::vec2 side = glm::normalize(glm::vec2(strawHigh.y - strawLow.y, strawLow.x - strawHigh.x));
+        const glm::vec2 a = strawLow + side * 9.0f, b = strawHigh + side * 9.0f;
+        c.Fill(Intersect(part, Capsule(T(a.x, a.y), T(b.x, b.y), 4 * k)), Hex(0xFFFFFF, 0.55f));
+    };
+    drawStraw(Intersect(straw, inside));
+    c.Fill(Intersect(straw, liquid), liquidPaint, 0.62f);
+
+    // --- Toppings, on their own layer so the cup walls trim them
+    Canvas bits(w, h);
+    for (size_t i = 0; i < d.floating.size(); ++i) {
+        const int kind = d.floating[i];
+        const float y = rng.Range(liquidTop + 90, botY - 230);
+        const float x = cx + rng.Range(-0.62f, 0.62f) * halfAt(y);
+        const float r = std::clamp(ToppingKinds()[size_t(kind)].radius / 0.18f * 32, 22.0f, 48.0f);
+        DrawTopping(bits, kind, T(x, y), r * k);
+    }
+    float base = botY - wall;
+    size_t next = 0;
+    for (int row = 0; row < 3; ++row) {
+        const float half = halfAt(base) - wall;
+        float x = cx - half - 6 + (row % 2) * 14;
+        while (x < cx + half + 6) {
+            const int kind = d.pile[next++ % d.pile.size()];
+            const float r = std::clamp(ToppingKinds()[size_t(kind)].radius / 0.18f * 23, 14.0f, 34.0f);
+            DrawTopping(bits, kind, T(x + r, base - r + rng.Range(-4, 4)), r * k);
+            x += 2 * r * 0.9f;
+        }
+        base -= 38;
+    }
+    c.Draw(bits, {0, 0}, {float(w), float(h)}, &inside);
+
+    if (d.creamTop) {
+        Shape foam = RoundRect(T(0, liquidTop - 22), T(600, liquidTop + 16), 0);
+        for (float x = cx - topHalf; x < cx + topHalf + 40; x += 42)
+            foam = Union(foam, Circle(T(x, liquidTop + 16 + rng.Range(-5, 5)), 24 * k));
+        foam = Intersect(foam, inside);
+        c.Fill(foam, Linear(T(0, liquidTop - 22), T(0, liquidTop + 40), Hex(0xFFFDF8), Hex(0xF6E9D9)));
+        for (int i = 0; i < 10; ++i)
+            c.Fill(Circle(T(cx + rng.Range(-170, 170), liquidTop + rng.Range(-14, 10)), rng.Range(2, 4) * k),
+                   Hex(0xC9A27C, 0.5f));
+    }
+
+    // --- The clear plastic in front
+    c.Fill(Subtract(cup, inside), Hex(0xE6F4FB, 0.85f));
+    c.Fill(Outline(cup, 1.5f * k), Hex(0x9CC3D8, 0.95f));
+    c.Fill(Capsule(T(cx - topHalf + 34, liquidTop + 10), T(cx - botHalf + 30, botY - 40), 9 * k), Hex(0xFFFFFF, 0.42f));
+    c.Fill(Capsule(T(cx - topHalf + 62, liquidTop + 30), T(cx - botHalf + 54, botY - 70), 4 * k), Hex(0xFFFFFF, 0.25f));
+    c.Fill(Capsule(T(cx + topHalf - 30, liquidTop + 30), T(cx + botHalf - 26, botY - 60), 5 * k), Hex(0xFFFFFF, 0.3f));
+
+    if (d.sleeve) {
+        const float y0 = 540, y1 = 668;
+        const Color sleeve = Hex(d.sleeve);
+        const Shape band = Intersect(Polygon({T(cx - halfAt(y0) - 3, y0), T(cx + halfAt(y0) + 3, y0),
+                                              T(cx + halfAt(y1) + 3, y1), T(cx - halfAt(y1) - 3, y1)}),
+                                     Offset(cup, 2 * k));
+        c.FillOutlined(band, Linear(T(cx - topHalf, 0), T(cx + topHalf, 0), Lighter(sleeve, 0.25f), Darker(sleeve, 0.08f)),
+                       Darker(sleeve, 0.25f), 3 * k);
+        c.Fill(Heart(T(cx, (y0 + y1) / 2 + 2), 62 * k), Hex(0xFFFFFF, 0.9f));
+        c.Fill(Outline(Heart(T(cx, (y0 + y1) / 2 + 2), 62 * k), 1.5f * k), Darker(sleeve, 0.2f));
+    }
+
+    // --- Rim, lid and the straw above them
+    if (d.domeLid) drawStraw(Subtract(straw, inside));
+    const Shape rim = RoundRect(T(cx - topHalf - 14, topY - 14), T(cx + topHalf + 14, topY + 12), 13 * k);
+    c.FillOutlined(rim, Linear(T(0, topY - 14), T(0, topY + 12), Hex(0xFFFFFF, 0.95f), Hex(0xDCEEF8, 0.95f)),
+                   Hex(0x9CC3D8), 2.5f * k);
+    if (d.domeLid) {
+        const Shape dome = Intersect(Ellipse(T(cx, topY - 10), T(topHalf + 4, 150)), RoundRect(T(0, 0), T(600, topY - 12), 0));
+        c.Fill(dome, Linear(T(0, topY - 160), T(0, topY), Hex(0xFFFFFF, 0.45f), Hex(0xE6F4FB, 0.3f)));
+        c.Fill(Outline(dome, 2.5f * k), Hex(0xA9CDE0, 0.95f));
+        c.Fill(Arc(T(cx, topY - 10), 168 * k, 8 * k, kPi * 1.12f, kPi * 1.38f), Hex(0xFFFFFF, 0.75f));
+        c.Fill(RoundRect(T(cx - 46, topY - 168), T(cx + 46, topY - 150), 9 * k), Hex(0xFFFFFF, 0.7f));
+        c.Fill(Outline(RoundRect(T(cx - 46, topY - 168), T(cx + 46, topY - 150), 9 * k), 1.5f * k), Hex(0xA9CDE0));
+    } else {
+        c.Fill(Ellipse(T(cx, topY - 14), T(topHalf + 8, 16)), Hex(0xFFFFFF, 0.6f));
+        c.Fill(Outline(Ellipse(T(cx, topY - 14), T(topHalf + 8, 16)), 1.5f * k), Hex(0xA9CDE0));
+        drawStraw(Subtract(straw, inside));
+    }
+    return c;
+}
+
+namespace {
+
+// The milk of a drink seen full-screen, behind the topping balls of the drink scene.
+Canvas DrawMilk(int index) {
+    const DrinkRecipe& d = kDrinks[size_t(index)];
+    const int w = 1080, h = 1920;
+    Canvas c(w, h);
+    const Paint milk = LiquidPaint(d, -200, h + 200, w / 2.0f, w * 1.6f, 0.12f);
+    c.FillRows([&](float y) { return milk({w / 2.0f, y}); });
+    Random rng(500 + uint64_t(index));
+    if (d.syrupStreaks) {
+        for (int i = 0; i < 7; ++i) {
+            const float x = (float(i) + 0.5f) * w / 7 + rng.Range(-40, 40);
+            c.Shadow(Streak({x, -60}, rng.Range(1300, 1900), rng.Range(36, 56), rng.Range(40, 80), rng.Range(0, 6)),
+                     Hex(0x9A552E, 0.5f), 26);
+        }
+    }
+    // A broad soft sheen across the liquid.
+    c.Shadow(Rotate(RoundRect({-400, 560}, {1500, 680}, 60), {540, 620}, -0.35f), Hex(0xFFFFFF, 0.16f), 90);
+    c.Shadow(Rotate(RoundRect({-400, 800}, {1500, 830}, 15), {540, 815}, -0.35f), Hex(0xFFFFFF, 0.1f), 30);
+    // Bubbles, a few big and many small.
+    for (int i = 0; i < 70; ++i) {
+        const float r = i < 8 ? rng.Range(18, 30) : rng.Range(5, 15);
+        const glm::vec2 p(rng.Range(0, float(w)), rng.Range(0, float(h)));
+        c.Fill(Circle(p, r), Hex(0xFFFFFF, 0.1f));
+        c.Fill(Outline(Circle(p, r), std::max(1.2f, r * 0.1f)), Hex(0xFFFFFF, 0.45f));
+        c.Fill(Circle(p + glm::vec2(-0.35f, -0.35f) * r, r * 0.22f), Hex(0xFFFFFF, 0.7f));
+    }
+    return c;
+}
+
+} // namespace
+
+void WriteDrinks(AssetWriter& out) {
+    for (size_t i = 0; i < kDrinks.size(); ++i) {
+        const int index = int(i);
+        out.Picture("drink/" + std::to_string(index), DrawDrinkPicture(index, 1.0f));
+        out.Picture("milk/" + std::to_string(index), DrawMilk(index));
+    }
+}
+
+} // namespace assetgen

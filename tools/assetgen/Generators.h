@@ -1,0 +1,21 @@
+#pragma once
+// One entry point per family of generated files; main runs them all in order.
+
+#include "AssetWriter.h"
+
+namespace assetgen {
+
+// Loading screen, menu, panels, buttons, badges and prompts ("ui/...").
+void WriteUiPictures(AssetWriter& out);
+// Round icon buttons ("icon/...").
+void WriteIcons(AssetWriter& out);
+// Topping balls, their panel buttons and toppings.json ("topping/...", "topping_icon/...").
+void WriteToppings(AssetWriter& out);
+// Cups and full-screen milk ("drink/...", "milk/...").
+void WriteDrinks(AssetWriter& out);
+// Drink-scene backdrops and their thumbnails ("Bg/...", "bg_icon/...").
+void WriteBackgrounds(AssetWriter& out);
+// Music and effects ("sound/...").
+void WriteSounds(AssetWriter& out);
+
+} // namespace assetgen
