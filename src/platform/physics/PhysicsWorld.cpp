@@ -169,9 +169,9 @@ int PhysicsWorld::BodyCount() const {
     return world_->GetBodyCount();
 }
 
-uint64_t PhysicsWorld::StateHash() const {
+uint64_t PhysicsWorld::StateHash(const b2World& world) {
     uint64_t h = 14695981039346656037ull;
-    for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
         const int type = int(b->GetType());
         HashBytes(h, &type, sizeof type);
         HashFloat(h, b->GetPosition().x);

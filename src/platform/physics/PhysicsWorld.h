@@ -61,7 +61,9 @@ public:
 
     // A hash of every body's position, angle, velocities and sleep state: equal after the same
     // steps from the same start.
-    uint64_t StateHash() const;
+    uint64_t StateHash() const { return StateHash(*world_); }
+    // The same for any Box2D world, such as a bare one built to compare with.
+    static uint64_t StateHash(const b2World& world);
     int BodyCount() const;
     // Trigger pairs that have begun and not ended.
     int TouchingTriggerPairs() const { return int(touching_.size()); }

@@ -67,6 +67,10 @@ struct TiltCase {
     glm::vec3 target;
 };
 
+void PrintTo(const TiltCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class KeyboardTiltTargets : public ::testing::TestWithParam<TiltCase> {};
 
 } // namespace
@@ -98,7 +102,7 @@ TEST_P(KeyboardTiltTargets, ReachesTheTargetSmoothlyAsAUnitVector) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyboardTiltTargets,
+    KeyboardTilt, KeyboardTiltTargets,
     ::testing::Values(TiltCase{"Upright", {}, false, {0, -1, 0}},
                       TiltCase{"Left", {.left = true}, false, {-1, 0, 0}},
                       TiltCase{"Right", {.right = true}, false, {1, 0, 0}},

@@ -439,3 +439,62 @@ TEST(PhysicsWorldLookup, ComponentsFindTheWorldOfTheirEngine) {
     EXPECT_EQ(PhysicsWorld::For(engine), nullptr);
     EXPECT_FALSE(engine.roots()[0]->GetComponent<CircleCollider2D>()->inWorld());
 }
+
+TEST(PhysicsWorldBareBox2D, ABareWorldWithTheSameShapesMovesTheSame) {
+    // What the components give Box2D, written out by hand: walls as static boxes, balls as dynamic
+    // circles, the components' defaults (friction 0.4, density 1, angular damping 0.05).
+    constexpr int kBalls = 30;
+    auto ballAt = [](int i) { return b2Vec2(-2.0f + 0.13f * float(i), 3.0f + 0.4f * float(i % 4)); };
+
+    b2World bare({0.0f, -9.81f});
+    for (const auto& [at, half] :
+         {std::pair{b2Vec2(0, -5.5f), b2Vec2(3, 0.5f)}, std::pair{b2Vec2(-3.3f, 0), b2Vec2(0.5f, 6)},
+          std::pair{b2Vec2(3.3f, 0), b2Vec2(0.5f, 6)}}) {
+        b2BodyDef def;
+        def.position = at;
+        b2PolygonShape box;
+        box.SetAsBox(half.x, half.y);
+        b2FixtureDef fd;
+        fd.shape = &box;
+        fd.friction = 0.4f;
+        fd.density = 1.0f;
+        bare.CreateBody(&def)->CreateFixture(&fd);
+    }
+    for (int i = 0; i < kBalls; ++i) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position = ballAt(i);
+        def.angularDamping = 0.05f;
+        b2CircleShape circle;
+        circle.m_radius = 0.12f;
+        b2FixtureDef fd;
+        fd.shape = &circle;
+        fd.friction = 0.4f;
+        fd.density = 1.0f;
+        bare.CreateBody(&def)->CreateFixture(&fd);
+    }
+
+    Engine engine;
+    PhysicsWorld world(engine);
+    engine.AddSystem(&world);
+    for (const auto& [at, size] :
+         {std::pair{glm::vec2(0, -5.5f), glm::vec2(6, 1)}, std::pair{glm::vec2(-3.3f, 0), glm::vec2(1, 12)},
+          std::pair{glm::vec2(3.3f, 0), glm::vec2(1, 12)}}) {
+        GameObject& o = engine.CreateObject("wall");
+        o.transform.localPosition = {at, 0.0f};
+        o.AddComponent<BoxCollider2D>().size = size;
+    }
+    for (int i = 0; i < kBalls; ++i) {
+        GameObject& o = engine.CreateObject("ball");
+        o.transform.localPosition = {ballAt(i).x, ballAt(i).y, 0.0f};
+        o.AddComponent<Rigidbody2D>();
+        o.AddComponent<CircleCollider2D>().radius = 0.12f;
+    }
+
+    ASSERT_EQ(PhysicsWorld::StateHash(bare), world.StateHash());
+    for (int i = 0; i < 200; ++i) {
+        bare.Step(kStep, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
+        engine.RunFrame(kStep, false);
+    }
+    EXPECT_EQ(PhysicsWorld::StateHash(bare), world.StateHash());
+}
