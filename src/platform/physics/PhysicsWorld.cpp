@@ -111,7 +111,7 @@ private:
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
-    : engine_(engine), world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
       listener_(std::make_unique<ContactListener>(*this)) {
     assert(!g_world && "only one PhysicsWorld may exist at a time");
     g_world = this;

@@ -13,7 +13,9 @@
 // Trigger contacts. A pair of colliders of which at least one is a trigger begins when their
 // shapes start to overlap and ends when they stop. Box2D reports pairs that have a dynamic body;
 // pairs of a kinematic body with a static or kinematic one are found here after the step, so a
-// kinematic trigger moved by game code meets static walls. Two static colliders never meet. A
+// kinematic trigger moved by game code meets static walls (give a moving trigger a kinematic
+// Rigidbody2D: two static colliders never meet). Box2D tests a pair with a dynamic body as its
+// step begins, so that pair is reported in the step after the shapes meet or part. A
 // collider that leaves the world (its object destroyed or deactivated, the component disabled)
 // ends its contacts silently: neither side gets OnTriggerEnd, and if it comes back, overlaps
 // begin anew. A contact whose collider is only rebuilt (a new size, a new body kind) goes on
@@ -117,7 +119,6 @@ private:
     static bool Overlapping(const Collider& a, const Collider& b);
     static PairKey KeyOf(const Collider& a, const Collider& b);
 
-    Engine& engine_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactListener> listener_;
     std::vector<Rigidbody2D*> bodies_; // in the order they joined

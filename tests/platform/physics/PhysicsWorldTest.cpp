@@ -179,9 +179,12 @@ TEST_F(PhysicsWorldTest, ChangingGravityWakesRestingBodies) {
     for (int i = 0; i < 3; ++i)
         balls.push_back(
             Ball("ball" + std::to_string(i), {-2.0f + 2.0f * i, 0.0f}).GetComponent<Rigidbody2D>());
+    auto& insomniac = *Ball("insomniac", {4.0f, 0.0f}).GetComponent<Rigidbody2D>();
+    insomniac.sleepingAllowed = false;
     Steps(200);
     for (Rigidbody2D* rb : balls)
         ASSERT_FALSE(rb->IsAwake()) << "the balls should have come to rest";
+    EXPECT_TRUE(insomniac.IsAwake()) << "a body not allowed to sleep stays awake at rest";
 
     world.SetGravity({0.0f, -9.81f}); // the same gravity wakes nothing
     for (Rigidbody2D* rb : balls)
