@@ -228,17 +228,6 @@ Canvas::Canvas(int width, int height, Color background)
     }
 }
 
-void Canvas::Blend(size_t i, Color src, float cover) {
-    // src is premultiplied here.
-    const float k = cover;
-    const float a = src.a * k;
-    float* d = &px_[i * 4];
-    d[0] = src.r * k + d[0] * (1 - a);
-    d[1] = src.g * k + d[1] * (1 - a);
-    d[2] = src.b * k + d[2] * (1 - a);
-    d[3] = a + d[3] * (1 - a);
-}
-
 void Canvas::FillAll(const Paint& paint) {
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
@@ -412,10 +401,8 @@ bool Canvas::SavePng(const std::string& path, std::string& error) const {
             const float* d = &px_[i * 4];
             const float a = Clamp01(d[3]);
             uint8_t* o = &bytes[i * channels];
-            for (int k = 0; k < 3; ++k) {
-                const float straight = a > 0 ? Clamp01(d[k] / a) : 0.0f;
-                o[k] = uint8_t(std::min(255.0f, straight * 255.0f + 0.5f));
-            }
+            const float scale = a > 0 ? 255.0f / a : 0.0f;
+            for (int k = 0; k < 3; ++k) o[k] = uint8_t(std::clamp(d[k] * scale, 0.0f, 255.0f) + 0.5f);
             if (!opaque) o[3] = uint8_t(std::min(255.0f, a * 255.0f + 0.5f));
         }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(

@@ -101,7 +101,14 @@ public:
 
 private:
     // Blends premultiplied `src` scaled by `cover` over pixel i.
-    void Blend(size_t i, Color src, float cover);
+    void Blend(size_t i, Color src, float cover) {
+        const float a = src.a * cover;
+        float* d = &px_[i * 4];
+        d[0] = src.r * cover + d[0] * (1 - a);
+        d[1] = src.g * cover + d[1] * (1 - a);
+        d[2] = src.b * cover + d[2] * (1 - a);
+        d[3] = a + d[3] * (1 - a);
+    }
 
     int width_;
     int height_;
