@@ -81,15 +81,10 @@ void Animator::AddTransition(AnimatorTransition t) {
     assert((t.from == kAnyState || FindState(t.from) >= 0) &&
            "a transition leaves a state that was not added");
     assert(FindState(t.to) >= 0 && "a transition enters a state that was not added");
-    for (const AnimatorCondition& c : t.conditions) {
-        const Parameter* p = FindParam(c.parameter);
-        bool wantTrigger = c.mode == ConditionMode::Trigger;
-        assert(p && "a transition tests a parameter that was not added");
-        assert((!p || (p->kind == ParamKind::Trigger) == wantTrigger) &&
-               "a transition tests a trigger as a bool or a bool as a trigger");
-        (void)p;
-        (void)wantTrigger;
-    }
+    assert(
+        std::all_of(t.conditions.begin(), t.conditions.end(),
+                    [this](const AnimatorCondition& c) { return ConditionTestsItsKind(c); }) &&
+        "a transition tests a parameter that was not added, or a trigger as a bool, or a bool as a trigger");
     if (t.conditions.empty() && !t.hasExitTime) {
         Log::Warning(
             "animator on \"{}\": transition {} -> {} has no condition and no exit time; it is ignored",
@@ -107,6 +102,11 @@ void Animator::AddTransition(AnimatorTransition t) {
 }
 
 // --- Parameters
+
+bool Animator::ConditionTestsItsKind(const AnimatorCondition& c) const {
+    const Parameter* p = FindParam(c.parameter);
+    return p && (p->kind == ParamKind::Trigger) == (c.mode == ConditionMode::Trigger);
+}
 
 const Animator::Parameter* Animator::FindParam(const std::string& name) const {
     for (const Parameter& p : params_)

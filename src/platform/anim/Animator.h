@@ -105,6 +105,7 @@ private:
     Parameter* FindParam(const std::string& name, ParamKind kind, const char* action);
     const Parameter* FindParam(const std::string& name) const;
     int FindState(const std::string& name) const;
+    bool ConditionTestsItsKind(const AnimatorCondition& c) const;
     bool ConditionsHold(const AnimatorTransition& t) const;
     bool ExitTimeReached(const AnimatorTransition& t, float before, float now) const;
     void Enter(int state, float normalizedTime);

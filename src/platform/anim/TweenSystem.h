@@ -2,7 +2,7 @@
 // Tweens: a value animated from a start to an end over seconds of game time, with an easing
 // curve, a delay, loops and a completion call. They advance in the frame's tween phase, so a
 // time scale of 0 holds them. A tween with an owner object is dropped, without touching its
-// value, as soon as the owner is destroyed.
+// value, as soon as the owner is destroyed; it keeps running while the owner is inactive.
 //
 // One TweenSystem is current at a time; the Tween* functions below start tweens on it.
 //

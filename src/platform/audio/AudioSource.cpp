@@ -8,6 +8,15 @@
 
 namespace qz {
 
+// A source can be used inside a build scope and destroyed before it was ever created (so without
+// OnDestroy): it may still sound and be listed by the system here.
+AudioSource::~AudioSource() {
+    if (!system_) return;
+    StopShots();
+    system_->ReleaseChannel(main_.channel);
+    system_->Unregister(*this);
+}
+
 // --- Hooks
 
 void AudioSource::OnCreate() {

@@ -13,6 +13,8 @@ namespace qz {
 
 class AudioSource : public Component {
 public:
+    ~AudioSource() override;
+
     // --- Hooks
     void OnCreate() override;
     void OnEnable() override;  // plays when playOnAwake

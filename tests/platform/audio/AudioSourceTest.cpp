@@ -314,3 +314,15 @@ TEST(AudioWithoutDevice, SourcesTrackTheirStateSilently) {
     }
     fs::remove_all(assets);
 }
+
+TEST_F(AudioTest, SourceDestroyedBeforeItWasCreatedLeavesTheSystem) {
+    engine->BeginBuild();
+    auto& obj = engine->CreateObject("prefab");
+    auto& src = obj.AddComponent<AudioSource>();
+    src.clip = "sound/pour";
+    src.Play(); // a setup may start a sound before its scope closes
+    engine->Destroy(obj);
+    engine->EndBuild();
+    RunFor(1.0f); // advancing a freed source would read freed memory
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
