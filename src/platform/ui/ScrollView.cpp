@@ -140,7 +140,8 @@ void ScrollView::OnBeginDrag(PointerEventData& e) {
     RectTransform* v = ViewRect();
     if (!content || !v || !ActiveAndEnabled()) return;
     velocity = glm::vec2(0.0f);
-    pointerStart_ = v->ScreenToLocal(e.position);
+    // From the press, so the content stays under the finger across the drag threshold.
+    pointerStart_ = v->ScreenToLocal(e.pressPosition);
     contentStart_ = content->anchoredPosition();
     dragging_ = true;
 }
