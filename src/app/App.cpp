@@ -1,6 +1,9 @@
 #include "app/App.h"
 
+#include <cstdlib>
+
 #include "platform/device/Device.h"
+#include "platform/input/Input.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
 #include "platform/services/Services.h"
@@ -19,29 +22,57 @@ std::unique_ptr<App> App::Create(const AppOptions& options, std::string* error) 
         if (error) *error = "cannot keep analytics events in \"" + store->Path() + "\": " + why;
         return nullptr;
     }
-    return std::unique_ptr<App>(new App(options, std::move(store), std::move(analytics)));
+    std::unique_ptr<App> app(new App(options, std::move(store), std::move(analytics)));
+    if (options.window && !app->renderer_) {
+        if (error) *error = "cannot open the game's window";
+        return nullptr;
+    }
+    return app;
 }
 
 App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
          std::unique_ptr<qz::AnalyticsService> analytics)
     : options_(options), store_(std::move(store)), analytics_(std::move(analytics)) {
+    // A headless run makes no sound; the same audio code runs on SDL's silent driver.
+    if (!options_.window) setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine_ = std::make_unique<qz::Engine>();
-    physics_ = std::make_unique<qz::PhysicsWorld>(*engine_);
+    qz::Engine& e = *engine_;
+    if (options_.window) {
+        renderer_ = qz::Renderer::OpenWindow();
+        if (!renderer_) return;
+        windowEvents_ = std::make_unique<qz::WindowEvents>(e, *renderer_);
+    } else {
+        scriptPointer_ = std::make_unique<qz::ScriptPointer>();
+        e.AddSystem(scriptPointer_.get());
+    }
+    accelerometers_ = std::make_unique<qz::AccelerometerSystem>(e);
+    e.AddSystem(accelerometers_.get());
+    accelerometers_->Choose(options_.window);
+    if (windowEvents_)
+        windowEvents_->AddKeyListener([this](const SDL_KeyboardEvent& key) { accelerometers_->OnKey(key); });
+    ui_ = std::make_unique<qz::UiSystem>(e);
+    physics_ = std::make_unique<qz::PhysicsWorld>(e);
+    e.AddSystem(physics_.get());
     audio_ = std::make_unique<qz::AudioSystem>(*engine_);
     tweens_ = std::make_unique<qz::TweenSystem>(*engine_);
     animators_ = std::make_unique<qz::AnimatorSystem>(*engine_);
+    if (renderer_) render_ = std::make_unique<qz::RenderSystem>(e, *renderer_);
     if (options_.clock) qz::WallClock::Set(*options_.clock);
     else qz::WallClock::UseSystem();
     if (options_.offline) network_.SetOverride(false);
 
     qz::Prefs::Use(store_.get());
     qz::Device::Use({&network_, &haptics_, &screens_});
-    qz::Services::Use({analytics_.get()});
+    adUnits_ = qz::LoadAdUnitSettings(options_.dataDir + "/" + qz::AdUnitSettings::kFileName);
+    mediation_ = std::make_unique<qz::LocalMediation>(*engine_, qz::LocalMediationSettings{},
+                                                      [this] { return network_.IsReachable(); });
+    qz::Services::Use({analytics_.get(), mediation_.get(), &adUnits_});
     RegisterScenes(*engine_);
 }
 
 App::~App() {
     engine_->DestroyAll();
+    mediation_.reset();
     animators_.reset();
     tweens_.reset();
     audio_.reset();
@@ -57,8 +88,17 @@ void App::Start() { engine_->StartScene("Loading"); }
 void App::Frame(float dt) { engine_->RunFrame(dt, options_.window); }
 
 bool App::Screenshot(const std::string& path) {
-    qz::Log::Warning("screenshot \"{}\": no renderer in this build", path);
-    return false;
+    if (!render_) {
+        // Headless runs draw only when asked, so the software renderer comes with the first shot.
+        renderer_ = qz::Renderer::CreateHeadless();
+        if (!renderer_) return false;
+        render_ = std::make_unique<qz::RenderSystem>(*engine_, *renderer_);
+    }
+    return render_->Screenshot(path);
+}
+
+void App::SetPointerHeld(bool held) {
+    if (scriptPointer_) scriptPointer_->Set(held, qz::Input::Get().pointer.position);
 }
 
 glm::vec2 App::Gravity() const { return physics_->gravity(); }

@@ -8,6 +8,12 @@
 #include <string>
 
 #include "platform/anim/AnimatorSystem.h"
+#include "platform/input/AccelerometerSystem.h"
+#include "platform/input/ScriptPointer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/WindowEvents.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/anim/TweenSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Haptics.h"
@@ -15,7 +21,9 @@
 #include "platform/device/SystemScreens.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/Engine.h"
+#include "platform/services/AdUnitSettings.h"
 #include "platform/services/AnalyticsService.h"
+#include "platform/services/LocalMediation.h"
 #include "platform/storage/KeyValueStore.h"
 
 struct AppOptions {
@@ -27,8 +35,8 @@ struct AppOptions {
 
 class App {
 public:
-    // Null with `error` set when the data folder can't be opened or written: the game never runs
-    // on a store it cannot save to.
+    // Null with `error` set when the data folder can't be opened or written (the game never runs
+    // on a store it cannot save to), or when the window can't be opened.
     static std::unique_ptr<App> Create(const AppOptions& options, std::string* error);
     ~App();
 
@@ -46,6 +54,12 @@ public:
     qz::Reachability& network() { return network_; }
     qz::Haptics& haptics() { return haptics_; }
     qz::AnalyticsService& analytics() { return *analytics_; }
+    qz::AccelerometerSystem& accelerometers() { return *accelerometers_; }
+    // Null in headless runs.
+    qz::WindowEvents* windowEvents() { return windowEvents_.get(); }
+    // Presses or releases the primary pointer from the next frame on (headless runs).
+    void SetPointerHeld(bool held);
+    qz::LocalMediation& mediation() { return *mediation_; }
     const AppOptions& options() const { return options_; }
 
     static constexpr float kHeadlessFrame = 1.0f / 60.0f; // virtual frame time, s
@@ -62,9 +76,18 @@ private:
     qz::SystemScreens screens_;
     std::unique_ptr<qz::AnalyticsService> analytics_;
     std::unique_ptr<qz::Engine> engine_;
-    // The engine's platform pieces, in frame-phase order; they go before the engine does.
+    // The engine's platform pieces, in the order they join the frame; they go before the engine.
+    std::unique_ptr<qz::Renderer> renderer_;       // the window's, or made at the first screenshot
+    std::unique_ptr<qz::WindowEvents> windowEvents_; // window runs
+    std::unique_ptr<qz::ScriptPointer> scriptPointer_; // headless runs
+    std::unique_ptr<qz::AccelerometerSystem> accelerometers_;
+    std::unique_ptr<qz::UiSystem> ui_;
     std::unique_ptr<qz::PhysicsWorld> physics_;
     std::unique_ptr<qz::AudioSystem> audio_;
     std::unique_ptr<qz::TweenSystem> tweens_;
     std::unique_ptr<qz::AnimatorSystem> animators_;
+    std::unique_ptr<qz::RenderSystem> render_;
+    // The mediation network stand-in answers on the main loop, so it goes before the engine too.
+    qz::AdUnitSettings adUnits_;
+    std::unique_ptr<qz::LocalMediation> mediation_;
 };

@@ -121,8 +121,8 @@ bool RunStep(App& app, const ScriptStep& s) {
     case Kind::Tap:
         if (!Tap(e, s.text)) qz::Log::Error("tap: no active clickable object named \"{}\"", s.text);
         break;
-    case Kind::Hold: qz::Input::Get().SetPointer(s.flag, qz::Input::Get().pointer.position); break;
-    case Kind::Accel: qz::Input::Get().acceleration = s.accel; break;
+    case Kind::Hold: app.SetPointerHeld(s.flag); break;
+    case Kind::Accel: app.accelerometers().script().Set(s.accel); break;
     case Kind::Network: app.network().SetOverride(s.flag); break;
     case Kind::Focus: e.NotifyFocus(s.flag); break;
     case Kind::Pause: e.NotifyPause(s.flag); break;

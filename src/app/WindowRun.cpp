@@ -1,12 +1,12 @@
 #include "app/WindowRun.h"
 
-#include <cstdio>
-
 #include "app/App.h"
+#include "platform/render/WindowLoop.h"
 
 int RunWindow(App& app, int quitAfterFrames) {
-    (void)app;
-    (void)quitAfterFrames;
-    std::fprintf(stderr, "quenzy: the window is not wired yet; use --headless\n");
-    return 1;
+    app.Start();
+    qz::WindowLoopOptions options;
+    options.maxFrames = quitAfterFrames;
+    qz::RunWindowLoop(app.engine(), *app.windowEvents(), options);
+    return 0;
 }

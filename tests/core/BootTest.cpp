@@ -45,7 +45,7 @@ TEST(Boot, DaysPlayedCountsLaterDaysOnly) {
         const char* timeLastOpen;
     };
     const Case cases[] = {
-        {"2026-12-22T23:59:59", 1, "2026-12-22T23:59:59"}, // the same day
+        {"2026-12-22T23:59:50", 1, "2026-12-22T23:59:50"}, // the same day, the boot ends before midnight
         {"2026-12-23T00:00:00", 2, "2026-12-23T00:00:00"}, // the next day
         {"2027-03-01T08:00:00", 2, "2027-03-01T08:00:00"}, // many days later: still one more
         {"2026-12-20T10:00:00", 1, "2026-12-20T10:00:00"}, // the clock set back

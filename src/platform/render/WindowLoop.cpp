@@ -6,7 +6,7 @@ int64_t RunWindowLoop(Engine& engine, WindowEvents& events, const WindowLoopOpti
     const double freq = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     int64_t frames = 0;
-    while (!events.quitRequested()) {
+    while (!events.quitRequested() && (options.maxFrames <= 0 || frames < options.maxFrames)) {
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = float(double(now - last) / freq);
         last = now;

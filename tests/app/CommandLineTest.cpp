@@ -1,0 +1,138 @@
+// The game binary as a player or a script would start it.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include "app/Script.h"
+#include "platform/storage/Json.h"
+#include "platform/runtime/WallClock.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    std::string stderrText;
+};
+
+Result RunGame(const std::string& args) {
+    std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ") + QUENZY_EXE + " " + args + " 2>&1 1>/dev/null";
+    Result r;
+    FILE* p = popen(command.c_str(), "r");
+    std::array<char, 512> buf{};
+    while (p && fgets(buf.data(), int(buf.size()), p)) r.stderrText += buf.data();
+    int status = p ? pclose(p) : -1;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+int Lines(const std::string& text) {
+    int n = 0;
+    for (char c : text) n += c == '\n';
+    return n;
+}
+
+} // namespace
+
+TEST(CommandLine, ScriptsAndOptionsThatCannotBeReadGiveOneErrorLineAndExitCode2) {
+    TempDir dir;
+    const std::string script = dir.path() + "/s.json";
+    struct Case {
+        const char* name;
+        std::string scriptText; // empty: no file written
+        std::string args;
+    };
+    const Case cases[] = {
+        {"missing file", "", "--script " + dir.path() + "/none.json"},
+        {"not JSON", "{steps", "--script " + script},
+        {"no steps", "{\"stop\": []}", "--script " + script},
+        {"unknown step", "{\"steps\": [{\"jump\": 1}]}", "--script " + script},
+        {"bad clock step", "{\"steps\": [{\"clock\": \"noon\"}]}", "--script " + script},
+        {"bad clock option", "", "--headless --clock 2026-02-30T00:00:00"},
+        {"unknown option", "", "--fly"},
+    };
+    for (const Case& c : cases) {
+        if (!c.scriptText.empty()) WriteFile(script, c.scriptText);
+        Result r = RunGame("--headless --data-dir " + dir.path() + "/data " + c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.name << ": " << r.stderrText;
+        EXPECT_EQ(Lines(r.stderrText), 1) << c.name << ": " << r.stderrText;
+    }
+}
+
+TEST(CommandLine, ADataFolderThatCannotBeWrittenStopsTheGameBeforeItRuns) {
+    if (geteuid() == 0) {
+        // root writes through permissions; a folder below a plain file can't be made by anyone
+        TempDir dir;
+        WriteFile(dir.path() + "/file", "x");
+        Result r = RunGame("--headless --data-dir " + dir.path() + "/file/data --quit-after-frames 1");
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_EQ(Lines(r.stderrText), 1) << r.stderrText;
+        EXPECT_NE(r.stderrText.find("data folder"), std::string::npos) << r.stderrText;
+        return;
+    }
+    TempDir dir;
+    chmod(dir.path().c_str(), 0500);
+    Result r = RunGame("--headless --data-dir " + dir.path() + "/data --quit-after-frames 1");
+    chmod(dir.path().c_str(), 0700);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(Lines(r.stderrText), 1) << r.stderrText;
+}
+
+TEST(CommandLine, AScriptedPlayWritesTheDump) {
+    TempDir dir;
+    const std::string script = dir.path() + "/s.json", dump = dir.path() + "/dump.json";
+    WriteFile(script, R"({"steps": [{"wait": 7}, {"network": false}, {"frames": 2}, {"pause": true}]})");
+    Result r = RunGame("--headless --data-dir " + dir.path() + "/data --clock 2026-12-22T10:00:00 --script " + script +
+                    " --dump " + dump);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    std::ifstream in(dump);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::optional<qz::ordered_json> d = qz::ParseJson(ss.str(), nullptr);
+    ASSERT_TRUE(d && d->is_object());
+    EXPECT_EQ((*d)["scene"], "Main");
+    EXPECT_NEAR((*d)["world"]["time"].get<double>(), 7.0, 0.05);
+    EXPECT_EQ((*d)["world"]["time_scale"], 1.0);
+    EXPECT_EQ((*d)["world"]["gravity"].size(), 2u);
+    bool sawNotice = false, sawBar = false;
+    for (const auto& o : (*d)["objects"]) {
+        EXPECT_TRUE(o.contains("path") && o.contains("active") && o.contains("position"));
+        if (o["path"] == "checkInternet") sawNotice = o["active"] == true;
+        if (o["path"] == "LoadingScreen/bar/imgProgress") sawBar = true;
+    }
+    EXPECT_TRUE(sawNotice);
+    EXPECT_FALSE(sawBar); // the loading screen went with its scene
+    EXPECT_EQ((*d)["store"]["vesion_code_36"], 1);
+    EXPECT_TRUE((*d)["store"]["PLAYER_DATA"].is_string());
+    EXPECT_FALSE((*d)["log"].empty());
+}
+
+TEST(Script, StepsParseAndFaultsNameTheStep) {
+    std::string error;
+    std::optional<Script> s = ParseScript(
+        R"({"steps": [{"wait": 1.5}, {"frames": 3}, {"tap": "Btn_Drink"}, {"hold": true}, {"accel": [1, 0, 0]},
+            {"network": false}, {"focus": false}, {"pause": true}, {"clock": "2026-01-02T03:04:05"},
+            {"screenshot": "a.png"}, {"quit": true}]})",
+        &error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_EQ(s->steps.size(), 11u);
+    EXPECT_EQ(s->steps[0].seconds, 1.5);
+    EXPECT_EQ(s->steps[2].text, "Btn_Drink");
+    EXPECT_EQ(s->steps[4].accel, glm::vec3(1, 0, 0));
+    EXPECT_EQ(s->steps[8].clock, *qz::WallClock::Parse("2026-01-02T03:04:05"));
+
+    for (const char* bad : {R"({"steps": [{"wait": -1}]})", R"({"steps": [{"frames": 1.5}]})",
+                            R"({"steps": [{"accel": [1, 0]}]})", R"({"steps": [{"hold": 1}]})",
+                            R"({"steps": [{"tap": ""}]})", R"({"steps": [{"wait": 1, "frames": 2}]})"}) {
+        EXPECT_FALSE(ParseScript(bad, &error)) << bad;
+        EXPECT_NE(error.find("step 1"), std::string::npos) << error;
+    }
+}
