@@ -7,6 +7,7 @@
 #include "Toppings.h"
 
 #include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -97,6 +98,7 @@ Canvas DrawDrinkPicture(int index, float k) {
     c.Shadow(Ellipse(T(cx, botY + 8), T(185, 18)), Hex(0x5A3B2E, 0.2f), 14 * k);
     c.Fill(inside, Hex(0xFFFFFF, 0.22f));
     c.Fill(liquid, liquidPaint);
+    c.Fill(Intersect(inside, RoundRect(T(0, liquidTop), T(600, liquidTop + 6), 0)), Hex(0xFFFFFF, 0.4f));
 
     if (d.syrupStreaks) {
         for (int i = 0; i < 8; ++i) {
@@ -123,12 +125,20 @@ Canvas DrawDrinkPicture(int index, float k) {
 
     // --- Toppings, on their own layer so the cup walls trim them
     Canvas bits(w, h);
+    std::vector<glm::vec3> placed; // x, y, radius of the drifting pieces, kept apart
     for (size_t i = 0; i < d.floating.size(); ++i) {
         const int kind = d.floating[i];
-        const float y = rng.Range(liquidTop + 90, botY - 230);
-        const float x = cx + rng.Range(-0.62f, 0.62f) * halfAt(y);
         const float r = std::clamp(ToppingKinds()[size_t(kind)].radius / 0.18f * 32, 22.0f, 48.0f);
-        DrawTopping(bits, kind, T(x, y), r * k);
+        glm::vec2 at;
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            at.y = rng.Range(liquidTop + 90, d.sleeve ? 490.0f : botY - 230);
+            at.x = cx + rng.Range(-0.62f, 0.62f) * halfAt(at.y);
+            bool clear = true;
+            for (const auto& q : placed) clear = clear && glm::length(at - glm::vec2(q)) > r + q.z + 8;
+            if (clear) break;
+        }
+        placed.push_back({at, r});
+        DrawTopping(bits, kind, T(at.x, at.y), r * k);
     }
     float base = botY - wall;
     size_t next = 0;

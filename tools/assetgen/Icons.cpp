@@ -281,10 +281,13 @@ std::vector<Layer> Glyph(const std::string& name, const Unit& u) {
         return {{outer, Hex(0xFF9F6B)}, {inner, kMango, 0}};
     }
     if (name == "wifi_off") {
-        std::vector<Layer> layers{{Circle(u.P(0, 0.42f), u.L(0.13f)), kWhite}};
-        for (float r : {0.34f, 0.62f, 0.9f})
-            layers.push_back({Arc(u.P(0, 0.44f), u.L(r), u.L(0.095f), -kPi * 0.78f, -kPi * 0.22f), kWhite});
-        layers.push_back({Capsule(u.P(-0.62f, -0.62f), u.P(0.62f, 0.62f), u.L(0.085f)), kOff});
+        // The full wifi fan with a small cross badge: a slash through it would hide half the arcs.
+        std::vector<Layer> layers{{Circle(u.P(-0.1f, 0.36f), u.L(0.12f)), kWhite}};
+        for (float r : {0.32f, 0.58f, 0.84f})
+            layers.push_back({Arc(u.P(-0.1f, 0.38f), u.L(r), u.L(0.09f), -kPi * 0.78f, -kPi * 0.22f), kWhite});
+        layers.push_back({Circle(u.P(0.5f, 0.52f), u.L(0.3f)), kOff});
+        layers.push_back({Capsule(u.P(0.4f, 0.42f), u.P(0.6f, 0.62f), u.L(0.055f)), kWhite, 0});
+        layers.push_back({Capsule(u.P(0.4f, 0.62f), u.P(0.6f, 0.42f), u.L(0.055f)), kWhite, 0});
         return layers;
     }
     return {};

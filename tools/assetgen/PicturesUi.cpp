@@ -44,9 +44,9 @@ Canvas LoadingBackground() {
     const Paint sky = LinearStops({0, 0}, {0, 1920}, {Hex(0xFFD9E6), Hex(0xFCE6D8), Hex(0xF3DDC4)});
     c.FillRows([&](float y) { return sky({0, y}); });
     Random rng(3);
-    const Color bokeh[] = {kStrawberry, kMango, kTaro, kSky, kMatcha};
+    const Color bokeh[] = {kStrawberry, kMango, kTaro, kWhite};
     for (int i = 0; i < 14; ++i)
-        c.Fill(Circle(V(rng.Range(0, 1080), rng.Range(0, 1700)), rng.Range(50, 150)), WithAlpha(bokeh[i % 5], 0.22f));
+        c.Fill(Circle(V(rng.Range(0, 1080), rng.Range(0, 1700)), rng.Range(50, 150)), WithAlpha(bokeh[i % 4], 0.25f));
     c.Fill(Circle(V(540, 850), 480), Radial(V(540, 850), 480, Hex(0xFFFFFF, 0.7f), Hex(0xFFFFFF, 0)));
     // Pearls drifting up around the cup.
     for (int i = 0; i < 16; ++i) {

@@ -244,12 +244,16 @@ void DrawPiece(Canvas& c, const ToppingKind& k, glm::vec2 p, float r, int index)
         break;
     }
     case L::PeachSlice: {
-        // A boat-shaped segment lying on its skin.
-        const Shape slice = Intersect(Circle(p + V(0, -0.95f) * r, 1.55f * r), Circle(p + V(0, 1.35f) * r, 1.55f * r));
+        // A plump lens-shaped segment, skin along its lower curve, tipped a little.
+        const float tilt = -0.35f;
+        const Shape slice = Rotate(Intersect(Circle(p + V(0, -0.55f) * r, 1.2f * r), Circle(p + V(0, 0.95f) * r, 1.2f * r)),
+                                   p + V(0, 0.2f) * r, tilt);
+        const Shape flesh = Rotate(Circle(p + V(0, -0.72f) * r, 1.2f * r), p + V(0, 0.2f) * r, tilt);
         c.FillOutlined(slice, Solid(Hex(0xF27F6E)), Hex(0xC95E52), Edge(r));
-        c.Fill(Intersect(Offset(slice, -Edge(r)), Circle(p + V(0, -1.08f) * r, 1.5f * r)),
-               Linear(p - V(0, 0.5f) * r, p + V(0, 0.5f) * r, Hex(0xFFE6AE), base));
-        c.Fill(Capsule(p + V(-0.5f, -0.2f) * r, p + V(0.3f, -0.28f) * r, 0.06f * r), Hex(0xFFFFFF, 0.55f));
+        c.Fill(Intersect(Offset(slice, -Edge(r)), flesh),
+               Linear(p - V(0, 0.3f) * r, p + V(0, 0.5f) * r, Hex(0xFFE6AE), base));
+        c.Fill(Rotate(Capsule(p + V(-0.45f, 0.02f) * r, p + V(0.25f, -0.02f) * r, 0.06f * r), p + V(0, 0.2f) * r, tilt),
+               Hex(0xFFFFFF, 0.6f));
         break;
     }
     case L::Banana: {
