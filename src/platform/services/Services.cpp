@@ -14,4 +14,14 @@ AnalyticsService& Analytics() {
     return *g_services.analytics;
 }
 
+MediationSdk& Mediation() {
+    assert(g_services.mediation && "the app hands over the services before the game runs");
+    return *g_services.mediation;
+}
+
+const AdUnitSettings& AdUnits() {
+    assert(g_services.adUnits && "the app hands over the services before the game runs");
+    return *g_services.adUnits;
+}
+
 } // namespace qz::Services

@@ -4,15 +4,21 @@
 
 namespace qz {
 class AnalyticsService;
+class MediationSdk;
+struct AdUnitSettings;
 } // namespace qz
 
 namespace qz::Services {
 
 struct Set {
     AnalyticsService* analytics = nullptr;
+    MediationSdk* mediation = nullptr;
+    const AdUnitSettings* adUnits = nullptr; // the mediation account's key and ad units
 };
 
 void Use(const Set& services); // not owned
 AnalyticsService& Analytics();
+MediationSdk& Mediation();
+const AdUnitSettings& AdUnits();
 
 } // namespace qz::Services

@@ -1,0 +1,36 @@
+#pragma once
+// The one object the screens ask for ads through. A screen hands its whole continuation to
+// ShowInterstitial and does nothing after the call: the continuation runs exactly once, at once
+// when no interstitial is due or ready, else when the ad is over. The facade owns the capping
+// clock, the banner clock and the full-screen input blocker; interstitials go to the mediation
+// wrapper (MaxManager).
+
+#include <functional>
+#include <string>
+
+#include "core/SingletonComponent.h"
+
+class AdsManager : public SingletonComponent<AdsManager> {
+public:
+    // The singleton's creation; the instance survives scene changes. Both clocks start at 0.
+    void OnCreate() override;
+    // Advances the clocks by the frame's game time (they stand still while time is stopped).
+    void OnFrame() override;
+
+    // Offers an interstitial before `OnFinish`, which runs once (then the input is unlocked),
+    // inside the call or when the ad ends. `placement` and `isSpam` are not used.
+    void ShowInterstitial(const std::string& placement, std::function<void()> OnFinish, bool isSpam);
+    // Activates the block panel and lifts it after 2 s of game time at the latest.
+    void BlockControl();
+    // The same, lifted after `time` s of game time.
+    void BlockControlAOA(float time);
+    // Cancels every routine of the facade (so every pending unlock) and lifts the block panel.
+    void UnlockControl();
+
+    bool isIOS = false;       // selects the iOS ad units of the mediation network; false on Android
+    bool isCDPR_CCPA = false; // not read
+    qz::Ref<qz::GameObject> panelBlockControl; // swallows touches while active; optional
+    float time_banner_interval = 0; // banner clock: s of game time since the last banner request
+    bool _isShowBanner = false;     // a banner was requested; runs the banner clock; never cleared
+    float _timeWatchAdsLastest = 0; // capping clock: s of game time since the last full-screen ad ended, or creation
+};
