@@ -69,10 +69,10 @@ const std::vector<PictureFamily> kPictures = {
 
 // The icons the menu and the drink scene put on their buttons.
 const std::vector<std::string> kIcons = {
-    "gear",  "sound_on", "sound_off", "vibration_on", "vibration_off", "arrow_left", "arrow_right",
-    "back",  "camera",   "eye",       "eye_off",      "lock",          "play",       "plus",
-    "close", "background", "chat",    "video",        "cup",           "sparkles",   "spin",
-    "video_badge", "topping", "trash", "tick"};
+    "gear",        "sound_on",   "sound_off", "vibration_on", "vibration_off", "arrow_left", "arrow_right",
+    "back",        "camera",     "eye",       "eye_off",      "lock",          "play",       "plus",
+    "close",       "background", "chat",      "video",        "cup",           "sparkles",   "spin",
+    "video_badge", "topping",    "trash",     "tick"};
 
 struct Loaded {
     int width = 0, height = 0;
@@ -112,9 +112,11 @@ TEST(AssetgenTest, EveryPictureLoadsAtItsSizeWithTheRightBackground) {
     std::vector<std::pair<std::string, PictureFamily>> all;
     for (const auto& f : kPictures) {
         if (f.count == 0) all.push_back({f.prefix, f});
-        for (int i = f.first; i < f.first + f.count; ++i) all.push_back({f.prefix + std::to_string(i), f});
+        for (int i = f.first; i < f.first + f.count; ++i)
+            all.push_back({f.prefix + std::to_string(i), f});
     }
-    for (const auto& name : kIcons) all.push_back({"icon/" + name, {"", 0, 0, 160, 160, Fill::CutOut}});
+    for (const auto& name : kIcons)
+        all.push_back({"icon/" + name, {"", 0, 0, 160, 160, Fill::CutOut}});
 
     for (const auto& [resource, f] : all) {
         SCOPED_TRACE(resource);
@@ -162,7 +164,10 @@ struct Wav {
 bool ReadWav(const std::string& path, Wav& w, std::string& error) {
     std::ifstream f(path, std::ios::binary);
     std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    auto u32 = [&](size_t at) { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24; };
+    auto u32 = [&](size_t at) {
+        return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+               uint32_t(b[at + 3]) << 24;
+    };
     auto u16 = [&](size_t at) { return uint16_t(b[at] | b[at + 1] << 8); };
     if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
         std::string(b.begin() + 8, b.begin() + 16) != "WAVEfmt ") {
@@ -185,7 +190,8 @@ bool ReadWav(const std::string& path, Wav& w, std::string& error) {
         error = "data chunk does not match the file";
         return false;
     }
-    for (size_t at = 44; at + 1 < b.size(); at += 2) w.samples.push_back(int16_t(u16(at)));
+    for (size_t at = 44; at + 1 < b.size(); at += 2)
+        w.samples.push_back(int16_t(u16(at)));
     return true;
 }
 
@@ -197,9 +203,15 @@ struct SoundCase {
 
 TEST(AssetgenTest, SoundsAreCleanMonoClipsThatJoinWhenLooped) {
     const std::vector<SoundCase> cases = {
-        {"music", 8, 16, true},          {"pour", 1.2f, 1.8f, false},  {"topping_drop", 0.1f, 0.3f, false},
-        {"drinking", 1.0f, 1.5f, true},  {"cup_finished", 0.8f, 1.3f, false}, {"chat_send", 0.2f, 0.4f, false},
-        {"answer", 0.3f, 0.5f, false},   {"typing", 0.03f, 0.08f, false}, {"ring", 1.5f, 2.5f, true},
+        {"music", 8, 16, true},
+        {"pour", 1.2f, 1.8f, false},
+        {"topping_drop", 0.1f, 0.3f, false},
+        {"drinking", 1.0f, 1.5f, true},
+        {"cup_finished", 0.8f, 1.3f, false},
+        {"chat_send", 0.2f, 0.4f, false},
+        {"answer", 0.3f, 0.5f, false},
+        {"typing", 0.03f, 0.08f, false},
+        {"ring", 1.5f, 2.5f, true},
         {"call_end", 0.5f, 0.7f, false},
     };
     for (const auto& c : cases) {
@@ -216,10 +228,12 @@ TEST(AssetgenTest, SoundsAreCleanMonoClipsThatJoinWhenLooped) {
         EXPECT_LE(seconds, c.maxSeconds);
 
         int peak = 0;
-        for (int16_t v : w.samples) peak = std::max(peak, std::abs(int(v)));
+        for (int16_t v : w.samples)
+            peak = std::max(peak, std::abs(int(v)));
         // How far one sample usually moves from the last: the 99th percentile of all steps.
         std::vector<int> steps;
-        for (size_t i = 1; i < w.samples.size(); ++i) steps.push_back(std::abs(w.samples[i] - w.samples[i - 1]));
+        for (size_t i = 1; i < w.samples.size(); ++i)
+            steps.push_back(std::abs(w.samples[i] - w.samples[i - 1]));
         std::nth_element(steps.begin(), steps.begin() + long(steps.size() * 99 / 100), steps.end());
         const int usualStep = steps[steps.size() * 99 / 100];
         EXPECT_LT(peak, 32000) << "clipped";

@@ -10,7 +10,8 @@ namespace assetgen {
 namespace {
 
 void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(uint8_t(value >> (8 * i)));
 }
 
 } // namespace
@@ -45,17 +46,20 @@ void AssetWriter::Sound(const std::string& name, const std::vector<float>& sampl
     const uint32_t dataBytes = uint32_t(samples.size() * 2);
     std::vector<uint8_t> out;
     out.reserve(44 + dataBytes);
-    for (char c : std::string("RIFF")) out.push_back(uint8_t(c));
+    for (char c : std::string("RIFF"))
+        out.push_back(uint8_t(c));
     PutLe(out, 36 + dataBytes, 4);
-    for (char c : std::string("WAVEfmt ")) out.push_back(uint8_t(c));
-    PutLe(out, 16, 4);                     // fmt chunk size
-    PutLe(out, 1, 2);                      // PCM
-    PutLe(out, 1, 2);                      // channels
-    PutLe(out, uint32_t(sampleRate), 4);   // samples per second
+    for (char c : std::string("WAVEfmt "))
+        out.push_back(uint8_t(c));
+    PutLe(out, 16, 4);                       // fmt chunk size
+    PutLe(out, 1, 2);                        // PCM
+    PutLe(out, 1, 2);                        // channels
+    PutLe(out, uint32_t(sampleRate), 4);     // samples per second
     PutLe(out, uint32_t(sampleRate) * 2, 4); // bytes per second
-    PutLe(out, 2, 2);                      // block align
-    PutLe(out, 16, 2);                     // bits per sample
-    for (char c : std::string("data")) out.push_back(uint8_t(c));
+    PutLe(out, 2, 2);                        // block align
+    PutLe(out, 16, 2);                       // bits per sample
+    for (char c : std::string("data"))
+        out.push_back(uint8_t(c));
     PutLe(out, dataBytes, 4);
     for (float s : samples) {
         const auto v = int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));

@@ -12,7 +12,9 @@ namespace assetgen {
 
 namespace {
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 float SmoothStep(float e0, float e1, float x) {
     const float t = Clamp01((x - e0) / (e1 - e0));
@@ -20,7 +22,9 @@ float SmoothStep(float e0, float e1, float x) {
 }
 
 // Coverage of a pixel by a shape edge at signed distance d (pixels).
-float Cover(float d) { return Clamp01(0.5f - d); }
+float Cover(float d) {
+    return Clamp01(0.5f - d);
+}
 
 glm::vec2 RotateVec(glm::vec2 v, float angle) {
     const float c = std::cos(angle), s = std::sin(angle);
@@ -48,9 +52,15 @@ Color Mix(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
-Color Lighter(Color c, float t) { return Mix(c, {1, 1, 1, c.a}, t); }
-Color Darker(Color c, float t) { return Mix(c, {0, 0, 0, c.a}, t); }
+Color WithAlpha(Color c, float alpha) {
+    return {c.r, c.g, c.b, alpha};
+}
+Color Lighter(Color c, float t) {
+    return Mix(c, {1, 1, 1, c.a}, t);
+}
+Color Darker(Color c, float t) {
+    return Mix(c, {0, 0, 0, c.a}, t);
+}
 
 Paint Solid(Color c) {
     return [c](glm::vec2) { return c; };
@@ -128,7 +138,7 @@ Shape Polygon(std::vector<glm::vec2> v) {
                     const glm::vec2 e = v[j] - v[i], w = p - v[i];
                     const glm::vec2 b = w - e * Clamp01(glm::dot(w, e) / std::max(glm::dot(e, e), 1e-9f));
                     d = std::min(d, glm::dot(b, b));
-                    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+                    const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
                     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
                 }
                 return s * std::sqrt(d);
@@ -302,7 +312,8 @@ void Canvas::FillRows(const std::function<Color(float)>& rowColor) {
     for (int y = 0; y < height_; ++y) {
         const Color c = rowColor(y + 0.5f);
         const Color pre{c.r * c.a, c.g * c.a, c.b * c.a, c.a};
-        for (int x = 0; x < width_; ++x) Blend(size_t(y) * width_ + x, pre, 1.0f);
+        for (int x = 0; x < width_; ++x)
+            Blend(size_t(y) * width_ + x, pre, 1.0f);
     }
 }
 
@@ -319,7 +330,8 @@ void Canvas::Shadow(const Shape& shape, Color color, float blur, glm::vec2 offse
                 for (int x = bx; x < ex; ++x) {
                     const float cover =
                         inside ? 1.0f
-                               : 1.0f - SmoothStep(-blur, blur, shape.distance(glm::vec2{x + 0.5f, y + 0.5f} - offset));
+                               : 1.0f - SmoothStep(-blur, blur,
+                                                   shape.distance(glm::vec2{x + 0.5f, y + 0.5f} - offset));
                     if (cover > 0) Blend(size_t(y) * width_ + x, pre, cover);
                 }
         }
@@ -345,12 +357,14 @@ void Canvas::Draw(const Canvas& src, glm::vec2 lo, glm::vec2 size, const Shape* 
                     for (int u = std::max(0, int(fx0)); u < std::min(src.width_, int(std::ceil(fx1))); ++u) {
                         const float w = wy * (std::min(fx1, u + 1.0f) - std::max(fx0, float(u)));
                         const float* s = &src.px_[(size_t(v) * src.width_ + u) * 4];
-                        for (int k = 0; k < 4; ++k) acc[k] += s[k] * w;
+                        for (int k = 0; k < 4; ++k)
+                            acc[k] += s[k] * w;
                         total += w;
                     }
                 }
                 if (total <= 0) continue;
-                for (float& a : acc) a /= total;
+                for (float& a : acc)
+                    a /= total;
             } else {
                 const float fx = std::clamp((x + 0.5f - lo.x) * sx - 0.5f, 0.0f, src.width_ - 1.0f);
                 const float fy = std::clamp((y + 0.5f - lo.y) * sy - 0.5f, 0.0f, src.height_ - 1.0f);
@@ -378,7 +392,8 @@ void Canvas::Grain(float strength, uint32_t seed) {
     for (size_t i = 0; i < size_t(width_) * height_; ++i) {
         const float n = (float(Hash(uint32_t(i) * 2654435761U ^ seed) & 0xffff) / 65535.0f - 0.5f) * strength;
         float* d = &px_[i * 4];
-        for (int k = 0; k < 3; ++k) d[k] = std::clamp(d[k] + n * d[3], 0.0f, d[3]);
+        for (int k = 0; k < 3; ++k)
+            d[k] = std::clamp(d[k] + n * d[3], 0.0f, d[3]);
     }
 }
 
@@ -392,7 +407,8 @@ bool Canvas::SavePng(const std::string& path, std::string& error) const {
     // Plain rounding: a dither would hide faint banding but doubles the encoding time, and the
     // pastel gradients step by single levels that do not show.
     bool opaque = true;
-    for (size_t i = 3; i < px_.size() && opaque; i += 4) opaque = px_[i] >= 0.999f;
+    for (size_t i = 3; i < px_.size() && opaque; i += 4)
+        opaque = px_[i] >= 0.999f;
     const int channels = opaque ? 3 : 4;
     std::vector<uint8_t> bytes(size_t(width_) * height_ * channels);
     for (int y = 0; y < height_; ++y)
@@ -402,12 +418,13 @@ bool Canvas::SavePng(const std::string& path, std::string& error) const {
             const float a = Clamp01(d[3]);
             uint8_t* o = &bytes[i * channels];
             const float scale = a > 0 ? 255.0f / a : 0.0f;
-            for (int k = 0; k < 3; ++k) o[k] = uint8_t(std::clamp(d[k] * scale, 0.0f, 255.0f) + 0.5f);
+            for (int k = 0; k < 3; ++k)
+                o[k] = uint8_t(std::clamp(d[k] * scale, 0.0f, 255.0f) + 0.5f);
             if (!opaque) o[3] = uint8_t(std::min(255.0f, a * 255.0f + 0.5f));
         }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        bytes.data(), width_, height_, channels * 8, width_ * channels,
-        opaque ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), width_, height_, channels * 8, width_ * channels,
+                                           opaque ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         error = SDL_GetError();
         return false;

@@ -27,16 +27,79 @@ const std::vector<DrinkRecipe> kDrinks = {
     {"taro milk tea", {0xDCC8EE, 0xBB9CDB}, false, false, false, false, 0xFFD77A, 0, {0, 5}, {}},
     {"matcha latte", {0xA9D487, 0xF4EFE4}, true, true, false, false, 0xFFFFFF, 0xDDEFC9, {37, 2}, {}},
     {"strawberry milk", {0xFFE3EA, 0xF48CAA}, true, true, true, false, 0xFF7FA3, 0, {23, 3}, {23, 23}},
-    {"mango smoothie", {0xFFE394, 0xFFBE45}, false, false, false, false, 0x8FCBEF, 0xFFF1C9, {18, 24, 19}, {24, 18, 24}},
+    {"mango smoothie",
+     {0xFFE394, 0xFFBE45},
+     false,
+     false,
+     false,
+     false,
+     0x8FCBEF,
+     0xFFF1C9,
+     {18, 24, 19},
+     {24, 18, 24}},
     {"brown sugar milk", {0xFBF5EC, 0xF0E2CF}, false, true, false, true, 0x8A5A44, 0, {1}, {}},
-    {"cookies and cream shake", {0xB08272, 0x7E4E3D}, false, true, true, false, 0xF7A8BE, 0, {40, 38}, {38, 38}},
+    {"cookies and cream shake",
+     {0xB08272, 0x7E4E3D},
+     false,
+     true,
+     true,
+     false,
+     0xF7A8BE,
+     0,
+     {40, 38},
+     {38, 38}},
     {"thai milk tea", {0xFFF1DE, 0xF59E5B}, true, false, false, false, 0x9CCB74, 0, {0}, {}},
-    {"butterfly pea lemonade", {0xCDB8F2, 0x76AEEE}, true, false, false, false, 0xFFD77A, 0, {8}, {34, 43, 34, 43}},
-    {"peach oolong", {0xFFE0C2, 0xF6AE88}, false, true, false, false, 0xF48FAE, 0xFFE3D6, {22, 16, 29}, {29, 22, 29}},
+    {"butterfly pea lemonade",
+     {0xCDB8F2, 0x76AEEE},
+     true,
+     false,
+     false,
+     false,
+     0xFFD77A,
+     0,
+     {8},
+     {34, 43, 34, 43}},
+    {"peach oolong",
+     {0xFFE0C2, 0xF6AE88},
+     false,
+     true,
+     false,
+     false,
+     0xF48FAE,
+     0xFFE3D6,
+     {22, 16, 29},
+     {29, 22, 29}},
     {"kiwi green tea", {0xE2F3B5, 0xB3D98A}, false, false, false, false, 0x8FCBEF, 0, {15}, {25, 25, 25}},
-    {"grape fruit tea", {0xDCC2F2, 0xA47BD4}, false, false, false, false, 0x9CCB74, 0xEDE2F7, {30, 20}, {30, 20, 30}},
-    {"rainbow melon milk", {0xDDF4D2, 0xB6E3AC}, false, true, true, false, 0xF48FAE, 0, {14, 12, 13}, {13, 12}},
-    {"caramel pudding milk tea", {0xF5E1C6, 0xD7A877}, false, true, true, false, 0xFFD77A, 0xF6E9DA, {36, 1}, {}},
+    {"grape fruit tea",
+     {0xDCC2F2, 0xA47BD4},
+     false,
+     false,
+     false,
+     false,
+     0x9CCB74,
+     0xEDE2F7,
+     {30, 20},
+     {30, 20, 30}},
+    {"rainbow melon milk",
+     {0xDDF4D2, 0xB6E3AC},
+     false,
+     true,
+     true,
+     false,
+     0xF48FAE,
+     0,
+     {14, 12, 13},
+     {13, 12}},
+    {"caramel pudding milk tea",
+     {0xF5E1C6, 0xD7A877},
+     false,
+     true,
+     true,
+     false,
+     0xFFD77A,
+     0xF6E9DA,
+     {36, 1},
+     {}},
 };
 
 // A brown-sugar stripe: a wavy ribbon that thins as it runs down.
@@ -54,9 +117,11 @@ Shape Streak(glm::vec2 top, float length, float width, float wave, float phase) 
 
 // The liquid's colour: the drink's layers from `top` to `bottom`, a little darker towards the
 // sides so the cup reads as round.
-Paint LiquidPaint(const DrinkRecipe& d, float top, float bottom, float cx, float halfWidth, float layerBlend) {
+Paint LiquidPaint(const DrinkRecipe& d, float top, float bottom, float cx, float halfWidth,
+                  float layerBlend) {
     std::vector<Color> colors;
-    for (uint32_t c : d.layers) colors.push_back(Hex(c));
+    for (uint32_t c : d.layers)
+        colors.push_back(Hex(c));
     const float blend = d.layered ? layerBlend : 0.5f;
     return [=](glm::vec2 p) {
         const float t = std::clamp((p.y - top) / (bottom - top), 0.0f, 1.0f);
@@ -75,7 +140,9 @@ Paint LiquidPaint(const DrinkRecipe& d, float top, float bottom, float cx, float
 
 } // namespace
 
-const std::vector<DrinkRecipe>& DrinkRecipes() { return kDrinks; }
+const std::vector<DrinkRecipe>& DrinkRecipes() {
+    return kDrinks;
+}
 
 Canvas DrawDrinkPicture(int index, float k) {
     const DrinkRecipe& d = kDrinks[size_t(index)];
@@ -87,9 +154,10 @@ Canvas DrawDrinkPicture(int index, float k) {
     // --- Cup geometry (in 600 x 900 units)
     const float cx = 300, topY = 250, botY = 852, topHalf = 212, botHalf = 158, round = 26, wall = 9;
     auto halfAt = [&](float y) { return topHalf + (botHalf - topHalf) * (y - topY) / (botY - topY); };
-    const Shape cup = Offset(Polygon({T(cx - topHalf + round, topY + round), T(cx + topHalf - round, topY + round),
-                                      T(cx + botHalf - round, botY - round), T(cx - botHalf + round, botY - round)}),
-                             round * k);
+    const Shape cup =
+        Offset(Polygon({T(cx - topHalf + round, topY + round), T(cx + topHalf - round, topY + round),
+                        T(cx + botHalf - round, botY - round), T(cx - botHalf + round, botY - round)}),
+               round * k);
     const Shape inside = Offset(cup, -wall * k);
     const float liquidTop = d.creamTop ? 318 : 296;
     const Shape liquid = Intersect(inside, RoundRect(T(0, liquidTop), T(600, 900), 0));
@@ -104,7 +172,8 @@ Canvas DrawDrinkPicture(int index, float k) {
         for (int i = 0; i < 8; ++i) {
             const float x = cx + (float(i) - 3.5f) * 52 + rng.Range(-10, 10);
             const float y0 = liquidTop - 10, len = rng.Range(260, 460);
-            const Shape streak = Streak(T(x, y0), len * k, rng.Range(10, 17) * k, rng.Range(8, 18) * k, rng.Range(0, 6));
+            const Shape streak =
+                Streak(T(x, y0), len * k, rng.Range(10, 17) * k, rng.Range(8, 18) * k, rng.Range(0, 6));
             c.Fill(Intersect(streak, liquid),
                    Linear(T(0, y0), T(0, y0 + len), Hex(0x9A552E, 0.85f), Hex(0xB0703F, 0.35f)));
         }
@@ -134,7 +203,8 @@ Canvas DrawDrinkPicture(int index, float k) {
             at.y = rng.Range(liquidTop + 90, d.sleeve ? 490.0f : botY - 230);
             at.x = cx + rng.Range(-0.62f, 0.62f) * halfAt(at.y);
             bool clear = true;
-            for (const auto& q : placed) clear = clear && glm::length(at - glm::vec2(q)) > r + q.z + 8;
+            for (const auto& q : placed)
+                clear = clear && glm::length(at - glm::vec2(q)) > r + q.z + 8;
             if (clear) break;
         }
         placed.push_back({at, r});
@@ -169,9 +239,12 @@ Canvas DrawDrinkPicture(int index, float k) {
     // --- The clear plastic in front
     c.Fill(Subtract(cup, inside), Hex(0xE6F4FB, 0.85f));
     c.Fill(Outline(cup, 1.5f * k), Hex(0x9CC3D8, 0.95f));
-    c.Fill(Capsule(T(cx - topHalf + 34, liquidTop + 10), T(cx - botHalf + 30, botY - 40), 9 * k), Hex(0xFFFFFF, 0.42f));
-    c.Fill(Capsule(T(cx - topHalf + 62, liquidTop + 30), T(cx - botHalf + 54, botY - 70), 4 * k), Hex(0xFFFFFF, 0.25f));
-    c.Fill(Capsule(T(cx + topHalf - 30, liquidTop + 30), T(cx + botHalf - 26, botY - 60), 5 * k), Hex(0xFFFFFF, 0.3f));
+    c.Fill(Capsule(T(cx - topHalf + 34, liquidTop + 10), T(cx - botHalf + 30, botY - 40), 9 * k),
+           Hex(0xFFFFFF, 0.42f));
+    c.Fill(Capsule(T(cx - topHalf + 62, liquidTop + 30), T(cx - botHalf + 54, botY - 70), 4 * k),
+           Hex(0xFFFFFF, 0.25f));
+    c.Fill(Capsule(T(cx + topHalf - 30, liquidTop + 30), T(cx + botHalf - 26, botY - 60), 5 * k),
+           Hex(0xFFFFFF, 0.3f));
 
     if (d.sleeve) {
         const float y0 = 540, y1 = 668;
@@ -179,8 +252,10 @@ Canvas DrawDrinkPicture(int index, float k) {
         const Shape band = Intersect(Polygon({T(cx - halfAt(y0) - 3, y0), T(cx + halfAt(y0) + 3, y0),
                                               T(cx + halfAt(y1) + 3, y1), T(cx - halfAt(y1) - 3, y1)}),
                                      Offset(cup, 2 * k));
-        c.FillOutlined(band, Linear(T(cx - topHalf, 0), T(cx + topHalf, 0), Lighter(sleeve, 0.25f), Darker(sleeve, 0.08f)),
-                       Darker(sleeve, 0.25f), 3 * k);
+        c.FillOutlined(
+            band,
+            Linear(T(cx - topHalf, 0), T(cx + topHalf, 0), Lighter(sleeve, 0.25f), Darker(sleeve, 0.08f)),
+            Darker(sleeve, 0.25f), 3 * k);
         c.Fill(Heart(T(cx, (y0 + y1) / 2 + 2), 62 * k), Hex(0xFFFFFF, 0.9f));
         c.Fill(Outline(Heart(T(cx, (y0 + y1) / 2 + 2), 62 * k), 1.5f * k), Darker(sleeve, 0.2f));
     }
@@ -191,12 +266,14 @@ Canvas DrawDrinkPicture(int index, float k) {
     c.FillOutlined(rim, Linear(T(0, topY - 14), T(0, topY + 12), Hex(0xFFFFFF, 0.95f), Hex(0xDCEEF8, 0.95f)),
                    Hex(0x9CC3D8), 2.5f * k);
     if (d.domeLid) {
-        const Shape dome = Intersect(Ellipse(T(cx, topY - 10), T(topHalf + 4, 150)), RoundRect(T(0, 0), T(600, topY - 12), 0));
+        const Shape dome = Intersect(Ellipse(T(cx, topY - 10), T(topHalf + 4, 150)),
+                                     RoundRect(T(0, 0), T(600, topY - 12), 0));
         c.Fill(dome, Linear(T(0, topY - 160), T(0, topY), Hex(0xFFFFFF, 0.45f), Hex(0xE6F4FB, 0.3f)));
         c.Fill(Outline(dome, 2.5f * k), Hex(0xA9CDE0, 0.95f));
         c.Fill(Arc(T(cx, topY - 10), 168 * k, 8 * k, kPi * 1.12f, kPi * 1.38f), Hex(0xFFFFFF, 0.75f));
         c.Fill(RoundRect(T(cx - 46, topY - 168), T(cx + 46, topY - 150), 9 * k), Hex(0xFFFFFF, 0.7f));
-        c.Fill(Outline(RoundRect(T(cx - 46, topY - 168), T(cx + 46, topY - 150), 9 * k), 1.5f * k), Hex(0xA9CDE0));
+        c.Fill(Outline(RoundRect(T(cx - 46, topY - 168), T(cx + 46, topY - 150), 9 * k), 1.5f * k),
+               Hex(0xA9CDE0));
     } else {
         c.Fill(Ellipse(T(cx, topY - 14), T(topHalf + 8, 16)), Hex(0xFFFFFF, 0.6f));
         c.Fill(Outline(Ellipse(T(cx, topY - 14), T(topHalf + 8, 16)), 1.5f * k), Hex(0xA9CDE0));
@@ -218,7 +295,8 @@ Canvas DrawMilk(int index) {
     if (d.syrupStreaks) {
         for (int i = 0; i < 7; ++i) {
             const float x = (float(i) + 0.5f) * w / 7 + rng.Range(-40, 40);
-            c.Shadow(Streak({x, -60}, rng.Range(1300, 1900), rng.Range(36, 56), rng.Range(40, 80), rng.Range(0, 6)),
+            c.Shadow(Streak({x, -60}, rng.Range(1300, 1900), rng.Range(36, 56), rng.Range(40, 80),
+                            rng.Range(0, 6)),
                      Hex(0x9A552E, 0.5f), 26);
         }
     }

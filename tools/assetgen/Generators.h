@@ -7,6 +7,8 @@ namespace assetgen {
 
 // Loading screen, menu, panels, buttons, badges and prompts ("ui/...").
 void WriteUiPictures(AssetWriter& out);
+// Chat bubbles, question chips, typing indicator and character portraits ("ui/...").
+void WriteChatPictures(AssetWriter& out);
 // Round icon buttons ("icon/...").
 void WriteIcons(AssetWriter& out);
 // Topping balls, their panel buttons and toppings.json ("topping/...", "topping_icon/...").

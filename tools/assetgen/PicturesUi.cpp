@@ -19,7 +19,9 @@ using namespace palette;
 
 constexpr float kPi = 3.14159265f;
 
-glm::vec2 V(float x, float y) { return {x, y}; }
+glm::vec2 V(float x, float y) {
+    return {x, y};
+}
 
 // A raised candy shape: drop shadow, a darker lip below, a gradient face, an outline and a gloss.
 void Candy(Canvas& c, glm::vec2 lo, glm::vec2 hi, float radius, Color color, float lip) {
@@ -46,7 +48,8 @@ Canvas LoadingBackground() {
     Random rng(3);
     const Color bokeh[] = {kStrawberry, kMango, kTaro, kWhite};
     for (int i = 0; i < 14; ++i)
-        c.Fill(Circle(V(rng.Range(0, 1080), rng.Range(0, 1700)), rng.Range(50, 150)), WithAlpha(bokeh[i % 4], 0.25f));
+        c.Fill(Circle(V(rng.Range(0, 1080), rng.Range(0, 1700)), rng.Range(50, 150)),
+               WithAlpha(bokeh[i % 4], 0.25f));
     c.Fill(Circle(V(540, 850), 480), Radial(V(540, 850), 480, Hex(0xFFFFFF, 0.7f), Hex(0xFFFFFF, 0)));
     // Pearls drifting up around the cup.
     for (int i = 0; i < 16; ++i) {
@@ -54,7 +57,8 @@ Canvas LoadingBackground() {
         if (std::abs(p.x - 540) < 330 && p.y > 250 && p.y < 1450) continue;
         DrawTopping(c, i % 3 == 0 ? 3 : 0, p, rng.Range(16, 30));
     }
-    for (int i = 0; i < 10; ++i) Sparkle(c, V(rng.Range(60, 1020), rng.Range(100, 1500)), rng.Range(14, 30), kWhite);
+    for (int i = 0; i < 10; ++i)
+        Sparkle(c, V(rng.Range(60, 1020), rng.Range(100, 1500)), rng.Range(14, 30), kWhite);
     const Canvas cup = DrawDrinkPicture(0, 1.2f);
     c.Draw(cup, V(180, 330), V(float(cup.Width()), float(cup.Height())));
     return c;
@@ -71,8 +75,9 @@ void WriteLoading(AssetWriter& out) {
     Canvas fill(800, 60);
     fill.FillOutlined(track, Linear(V(0, 0), V(800, 0), Hex(0xF78FB0), Hex(0xFFC866)), Hex(0xE47A8F), 4);
     for (float x = -60; x < 860; x += 56)
-        fill.Fill(Intersect(Offset(track, -4), Polygon({V(x, 60), V(x + 24, 60), V(x + 54, 0), V(x + 30, 0)})),
-                  Hex(0xFFFFFF, 0.2f));
+        fill.Fill(
+            Intersect(Offset(track, -4), Polygon({V(x, 60), V(x + 24, 60), V(x + 54, 0), V(x + 30, 0)})),
+            Hex(0xFFFFFF, 0.2f));
     fill.Fill(Capsule(V(28, 17), V(772, 17), 6), Hex(0xFFFFFF, 0.45f));
     out.Picture("ui/loading_bar_fill", fill);
 
@@ -87,7 +92,8 @@ void WriteLoading(AssetWriter& out) {
 
     // A neutral strip that reads as an ad slot: picture, two text lines and a call-to-action.
     Canvas banner(1080, 160);
-    banner.Fill(RoundRect(V(0, 0), V(1080, 160), 0), Linear(V(0, 0), V(0, 160), Hex(0xF6F6F8), Hex(0xE7E8EC)));
+    banner.Fill(RoundRect(V(0, 0), V(1080, 160), 0),
+                Linear(V(0, 0), V(0, 160), Hex(0xF6F6F8), Hex(0xE7E8EC)));
     banner.Fill(RoundRect(V(0, 0), V(1080, 3), 0), Hex(0xCDD0D8));
     banner.Fill(RoundRect(V(28, 24), V(140, 136), 22), Hex(0xD8DBE2));
     banner.Fill(Intersect(Polygon({V(40, 126), V(75, 76), V(98, 104), V(112, 88), V(130, 126)}),
@@ -131,23 +137,33 @@ Canvas MenuBackground() {
         const glm::vec2 p(rng.Range(30, 1050), rng.Range(30, 1600));
         const float s = rng.Range(20, 40);
         switch (i % 3) {
-        case 0: c.Fill(Heart(p, s * 1.4f), Hex(0xFFFFFF, 0.4f)); break;
-        case 1: c.Fill(Offset(Star(p, s * 0.7f, s * 0.32f, 5), 3), Hex(0xFFFFFF, 0.4f)); break;
-        default: c.Fill(Outline(Circle(p, s * 0.5f), 4), Hex(0xFFFFFF, 0.45f)); break;
+        case 0:
+            c.Fill(Heart(p, s * 1.4f), Hex(0xFFFFFF, 0.4f));
+            break;
+        case 1:
+            c.Fill(Offset(Star(p, s * 0.7f, s * 0.32f, 5), 3), Hex(0xFFFFFF, 0.4f));
+            break;
+        default:
+            c.Fill(Outline(Circle(p, s * 0.5f), 4), Hex(0xFFFFFF, 0.45f));
+            break;
         }
     }
     for (auto [p, s] : {std::pair{V(180, 260), 1.1f}, {V(880, 520), 0.9f}, {V(300, 1180), 0.7f}}) {
         Shape cloud = Union(Union(Circle(p + V(-60, 10) * s, 55 * s), Circle(p + V(10, -20) * s, 75 * s)),
-                            Union(Circle(p + V(80, 10) * s, 50 * s), RoundRect(p + V(-120, 0) * s, p + V(130, 60) * s, 30 * s)));
+                            Union(Circle(p + V(80, 10) * s, 50 * s),
+                                  RoundRect(p + V(-120, 0) * s, p + V(130, 60) * s, 30 * s)));
         c.Fill(cloud, Hex(0xFFFFFF, 0.85f));
     }
     // A milk-tea wave along the bottom with pearls resting in it.
     Shape wave = RoundRect(V(-20, 1700), V(1100, 1940), 0);
-    for (float x = -60; x < 1140; x += 150) wave = Union(wave, Circle(V(x, 1720 + 18 * std::sin(x * 0.02f)), 90));
+    for (float x = -60; x < 1140; x += 150)
+        wave = Union(wave, Circle(V(x, 1720 + 18 * std::sin(x * 0.02f)), 90));
     c.Fill(Offset(wave, 12), Hex(0xFFFFFF, 0.7f));
     c.Fill(wave, Linear(V(0, 1630), V(0, 1920), Hex(0xE8CDA8), Hex(0xD2A97E)));
-    for (float x = 40; x < 1080; x += 62) DrawTopping(c, 0, V(x + rng.Range(-6, 6), 1870 + rng.Range(-10, 6)), 28);
-    for (float x = 70; x < 1080; x += 90) DrawTopping(c, 0, V(x + rng.Range(-8, 8), 1818 + rng.Range(-8, 8)), 26);
+    for (float x = 40; x < 1080; x += 62)
+        DrawTopping(c, 0, V(x + rng.Range(-6, 6), 1870 + rng.Range(-10, 6)), 28);
+    for (float x = 70; x < 1080; x += 90)
+        DrawTopping(c, 0, V(x + rng.Range(-8, 8), 1818 + rng.Range(-8, 8)), 26);
     return c;
 }
 
@@ -180,8 +196,8 @@ Canvas TitlePlate() {
     const Color pink = Hex(0xF68FB0);
     for (float s : {-1.0f, 1.0f}) {
         const float cx = 450 + s * 340;
-        const Shape tail = Polygon({V(cx - s * 40, 100), V(cx + s * 100, 110), V(cx + s * 60, 180), V(cx + s * 100, 250),
-                                    V(cx - s * 40, 240)});
+        const Shape tail = Polygon({V(cx - s * 40, 100), V(cx + s * 100, 110), V(cx + s * 60, 180),
+                                    V(cx + s * 100, 250), V(cx - s * 40, 240)});
         c.Shadow(tail, kShadow, 8, V(0, 6));
         c.FillOutlined(Offset(tail, 4), Solid(Darker(pink, 0.12f)), Darker(pink, 0.35f), 5);
     }
@@ -219,17 +235,19 @@ void WriteMenu(AssetWriter& out) {
     Canvas drop(220, 560);
     const Shape pill = RoundRect(V(14, 10), V(206, 544), 96);
     drop.Shadow(pill, kShadow, 10, V(0, 6));
-    drop.FillOutlined(pill, Linear(V(0, 10), V(0, 544), Hex(0xFFFFFF, 0.95f), Hex(0xFFF3E8, 0.95f)), Hex(0xE6CDB6), 5);
+    drop.FillOutlined(pill, Linear(V(0, 10), V(0, 544), Hex(0xFFFFFF, 0.95f), Hex(0xFFF3E8, 0.95f)),
+                      Hex(0xE6CDB6), 5);
     out.Picture("ui/settings_dropdown", drop);
 
     // One badge per tag of the picker; the name is the label drawn on it.
     const std::tuple<const char*, Color, const char*> tags[] = {
-        {"popular", Hex(0xF68FB0), "heart"},  {"top", Hex(0xFFCF5A), "crown"},
-        {"new", Hex(0x8FD16F), "sparkles"},   {"hit", Hex(0x7FC4EE), "flame"},
-        {"super_hit", Hex(0xFF9F8A), "flame"}, {"super_wow", Hex(0xC3A6E6), "star"},
+        {"popular", Hex(0xF68FB0), "heart"},    {"top", Hex(0xFFCF5A), "crown"},
+        {"new", Hex(0x8FD16F), "sparkles"},     {"hit", Hex(0x7FC4EE), "flame"},
+        {"super_hit", Hex(0xFF9F8A), "flame"},  {"super_wow", Hex(0xC3A6E6), "star"},
         {"super_best", Hex(0xF5B845), "crown"}, {"super_special", Hex(0xE58BD0), "sparkles"},
-        {"hot", Hex(0xFF8A7A), "flame"},      {"yummy", Hex(0xD9B08C), "heart"}};
-    for (const auto& [name, color, glyph] : tags) out.Picture(std::string("ui/tag_") + name, Tag(color, glyph));
+        {"hot", Hex(0xFF8A7A), "flame"},        {"yummy", Hex(0xD9B08C), "heart"}};
+    for (const auto& [name, color, glyph] : tags)
+        out.Picture(std::string("ui/tag_") + name, Tag(color, glyph));
 
     Canvas lock(80, 80);
     lock.Shadow(Circle(V(40, 40), 34), kShadow, 4, V(0, 3));
@@ -240,7 +258,8 @@ void WriteMenu(AssetWriter& out) {
     Canvas slot(300, 420);
     const Shape card = RoundRect(V(14, 10), V(286, 404), 44);
     slot.Shadow(card, kShadow, 10, V(0, 6));
-    slot.FillOutlined(card, Linear(V(0, 10), V(0, 404), Hex(0xFFFFFF, 0.95f), Hex(0xFFF1E4, 0.95f)), Hex(0xE6CDB6), 5);
+    slot.FillOutlined(card, Linear(V(0, 10), V(0, 404), Hex(0xFFFFFF, 0.95f), Hex(0xFFF1E4, 0.95f)),
+                      Hex(0xE6CDB6), 5);
     slot.Fill(Ellipse(V(150, 352), V(100, 22)), Hex(0xEAD3BE, 0.6f));
     out.Picture("ui/slot", slot);
 }
@@ -273,12 +292,89 @@ Canvas ShakePrompt() {
     return c;
 }
 
+// Soft rays for the shine behind the spin button.
+Canvas SpinShine() {
+    Canvas c(240, 240);
+    const glm::vec2 m(120, 120);
+    const Paint fade = Radial(m, 118, Hex(0xFFF6C8, 0.9f), Hex(0xFFF6C8, 0.0f));
+    for (int i = 0; i < 12; ++i) {
+        const float a = float(i) * kPi / 6;
+        c.Fill(Polygon({m, m + V(std::cos(a - 0.13f), std::sin(a - 0.13f)) * 130.0f,
+                        m + V(std::cos(a + 0.13f), std::sin(a + 0.13f)) * 130.0f}),
+               fade);
+    }
+    c.Fill(Circle(m, 60), Radial(m, 60, Hex(0xFFFFFF, 0.8f), Hex(0xFFFFFF, 0.0f)));
+    return c;
+}
+
+// The celebration behind the finished custom drink: rays, sparkles and confetti.
+Canvas Burst() {
+    Canvas c(600, 600);
+    const glm::vec2 m(300, 300);
+    const Paint fade = Radial(m, 290, Hex(0xFFF1B8, 0.75f), Hex(0xFFF1B8, 0.0f));
+    for (int i = 0; i < 16; ++i) {
+        const float a = float(i) * kPi / 8;
+        c.Fill(Polygon({m, m + V(std::cos(a - 0.09f), std::sin(a - 0.09f)) * 310.0f,
+                        m + V(std::cos(a + 0.09f), std::sin(a + 0.09f)) * 310.0f}),
+               fade);
+    }
+    Random rng(17);
+    const Color confetti[] = {kStrawberry, kMango, kSky, kMatcha, kTaro};
+    for (int i = 0; i < 40; ++i) {
+        const float a = rng.Range(0, 2 * kPi), d = rng.Range(120, 280);
+        const glm::vec2 p = m + V(std::cos(a), std::sin(a)) * d;
+        if (i % 4 == 0) {
+            Sparkle(c, p, rng.Range(12, 24), kWhite);
+        } else {
+            c.Fill(Rotate(RoundRect(p - V(9, 4), p + V(9, 4), 3), p, rng.Range(0, kPi)), confetti[i % 5]);
+        }
+    }
+    return c;
+}
+
+// A blank hint bubble with its tail pointing down.
+Canvas HintBubble() {
+    Canvas c(520, 240);
+    const Shape body = Union(RoundRect(V(14, 10), V(506, 180), 60),
+                             Offset(Polygon({V(232, 170), V(260, 226), V(288, 170)}), 6));
+    c.Shadow(body, kShadow, 8, V(0, 6));
+    c.FillOutlined(body, Linear(V(0, 10), V(0, 230), Hex(0xFFFFFF), Hex(0xFFF3E8)), Hex(0xE6CDB6), 5);
+    return c;
+}
+
+// A pointing hand for the tap hints.
+Canvas Hand() {
+    Canvas c(180, 180);
+    const Color skin = Hex(0xFFE2CC);
+    const Shape finger = Capsule(V(74, 30), V(74, 100), 17);
+    Shape fist = RoundRect(V(52, 82), V(140, 160), 30);
+    for (int i = 0; i < 3; ++i)
+        fist = Union(fist, Circle(V(104 + 14.0f * float(i), 92 + 4.0f * float(i)), 16));
+    const Shape hand = Union(finger, fist);
+    c.Shadow(hand, kShadow, 6, V(0, 5));
+    c.FillOutlined(hand, Linear(V(0, 20), V(0, 160), Lighter(skin, 0.3f), skin), kInk, 6);
+    for (int i = 0; i < 2; ++i)
+        c.Fill(Arc(V(104 + 16.0f * float(i), 104), 12, 2.5f, kPi * 0.1f, kPi * 0.6f), Hex(0xD9A88C));
+    c.Fill(Capsule(V(67, 40), V(67, 62), 4), Hex(0xFFFFFF, 0.6f));
+    for (int i = 0; i < 3; ++i) {
+        const float a = -kPi / 2 + (float(i) - 1) * 0.7f;
+        c.Fill(Capsule(V(74, 26) + V(std::cos(a), std::sin(a)) * 26.0f,
+                       V(74, 26) + V(std::cos(a), std::sin(a)) * 40.0f, 4),
+               kMangoDeep);
+    }
+    return c;
+}
+
 } // namespace
 
 void WriteUiPictures(AssetWriter& out) {
     WriteLoading(out);
     WriteMenu(out);
     out.Picture("ui/shake_prompt", ShakePrompt());
+    out.Picture("ui/spin_shine", SpinShine());
+    out.Picture("ui/burst", Burst());
+    out.Picture("ui/hint_bubble", HintBubble());
+    out.Picture("ui/hand", Hand());
 }
 
 } // namespace assetgen

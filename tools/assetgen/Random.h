@@ -8,7 +8,9 @@ namespace assetgen {
 
 class Random {
 public:
-    explicit Random(uint64_t seed) : state_(seed * 6364136223846793005ULL + 1442695040888963407ULL) { Next(); }
+    explicit Random(uint64_t seed) : state_(seed * 6364136223846793005ULL + 1442695040888963407ULL) {
+        Next();
+    }
 
     uint32_t Next() {
         const uint64_t old = state_;

@@ -18,9 +18,13 @@ constexpr float kTau = 6.2831853f;
 
 using Samples = std::vector<float>;
 
-int Frames(float seconds) { return int(std::lround(seconds * kRate)); }
+int Frames(float seconds) {
+    return int(std::lround(seconds * kRate));
+}
 
-float NoteHz(int midi) { return 440.0f * std::pow(2.0f, float(midi - 69) / 12.0f); }
+float NoteHz(int midi) {
+    return 440.0f * std::pow(2.0f, float(midi - 69) / 12.0f);
+}
 
 // Adds `src` into `dst` from frame `at`; with `wrap` the part past the end continues at the start.
 void MixIn(Samples& dst, const Samples& src, int at, float gain, bool wrap) {
@@ -36,17 +40,21 @@ void MixIn(Samples& dst, const Samples& src, int at, float gain, bool wrap) {
 // Scales to `peak` so nothing clips, whatever the mix added up to.
 void Normalise(Samples& s, float peak) {
     float m = 0;
-    for (float v : s) m = std::max(m, std::abs(v));
+    for (float v : s)
+        m = std::max(m, std::abs(v));
     if (m > 0)
-        for (float& v : s) v *= peak / m;
+        for (float& v : s)
+            v *= peak / m;
 }
 
 // Short fades so a one-shot starts and ends at rest.
 void FadeEnds(Samples& s, float inSeconds, float outSeconds) {
     const int fi = std::min(int(s.size()), Frames(inSeconds));
     const int fo = std::min(int(s.size()), Frames(outSeconds));
-    for (int i = 0; i < fi; ++i) s[size_t(i)] *= float(i) / float(fi);
-    for (int i = 0; i < fo; ++i) s[s.size() - 1 - size_t(i)] *= float(i) / float(fo);
+    for (int i = 0; i < fi; ++i)
+        s[size_t(i)] *= float(i) / float(fi);
+    for (int i = 0; i < fo; ++i)
+        s[s.size() - 1 - size_t(i)] *= float(i) / float(fo);
 }
 
 // A two-pole resonant band-pass (state-variable form), centre frequency per sample.
@@ -73,7 +81,8 @@ Samples Bell(float hz, float seconds, float decay, float brightness) {
         const float t = float(i) / kRate;
         const float attack = std::min(1.0f, t / 0.004f);
         const float env = attack * std::exp(-t * decay);
-        s[i] = env * (std::sin(kTau * hz * t) + brightness * 0.35f * std::sin(kTau * hz * 2.0f * t) * std::exp(-t * decay) +
+        s[i] = env * (std::sin(kTau * hz * t) +
+                      brightness * 0.35f * std::sin(kTau * hz * 2.0f * t) * std::exp(-t * decay) +
                       brightness * 0.12f * std::sin(kTau * hz * 2.76f * t) * std::exp(-t * decay * 2));
     }
     return s;
@@ -84,14 +93,18 @@ Samples Pluck(float hz, float seconds, Random& rng) {
     Samples s(size_t(Frames(seconds)));
     const int period = std::max(2, int(std::lround(kRate / hz)));
     std::vector<float> ring(static_cast<size_t>(period));
-    for (float& v : ring) v = rng.Range(-1, 1);
+    for (float& v : ring)
+        v = rng.Range(-1, 1);
     // Pre-smooth the burst so the attack is a pluck, not a scratch.
     for (int pass = 0; pass < 2; ++pass)
-        for (size_t i = 1; i < ring.size(); ++i) ring[i] = 0.5f * (ring[i] + ring[i - 1]);
+        for (size_t i = 1; i < ring.size(); ++i)
+            ring[i] = 0.5f * (ring[i] + ring[i - 1]);
     // No offset in the burst, or the string would ring around a constant.
     float mean = 0;
-    for (float v : ring) mean += v / float(ring.size());
-    for (float& v : ring) v -= mean;
+    for (float v : ring)
+        mean += v / float(ring.size());
+    for (float& v : ring)
+        v -= mean;
     size_t at = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         const size_t nextAt = (at + 1) % ring.size();
@@ -102,7 +115,8 @@ Samples Pluck(float hz, float seconds, Random& rng) {
         s[i] = out * std::min(1.0f, t / 0.003f);
     }
     const int tail = std::min(int(s.size()), Frames(0.08f));
-    for (int i = 0; i < tail; ++i) s[s.size() - 1 - size_t(i)] *= float(i) / float(tail);
+    for (int i = 0; i < tail; ++i)
+        s[s.size() - 1 - size_t(i)] *= float(i) / float(tail);
     return s;
 }
 
@@ -130,10 +144,11 @@ Samples Music() {
     const int roots[4] = {48, 45, 41, 43};
     for (int bar = 0; bar < 4; ++bar) {
         const int at = Frames(beat * 4 * float(bar));
-        for (int note : chords[bar]) MixIn(loop, PadNote(NoteHz(note), beat * 4, 1.2f), at, 0.09f, true);
+        for (int note : chords[bar])
+            MixIn(loop, PadNote(NoteHz(note), beat * 4, 1.2f), at, 0.09f, true);
         for (int half = 0; half < 2; ++half)
-            MixIn(loop, Bell(NoteHz(roots[bar]), beat * 2.2f, 2.2f, 0.2f), at + Frames(beat * 2 * float(half)), 0.32f,
-                  true);
+            MixIn(loop, Bell(NoteHz(roots[bar]), beat * 2.2f, 2.2f, 0.2f),
+                  at + Frames(beat * 2 * float(half)), 0.32f, true);
     }
     // The melody in eighth notes, on the C major pentatonic; 0 is a rest.
     const int melody[32] = {72, 0, 76, 79, 0, 76, 74, 0, 72, 0, 69, 72, 0, 76, 74, 0,
@@ -151,7 +166,8 @@ Samples Music() {
             const size_t j = (i + loop.size() - size_t(delay)) % loop.size();
             wet[i] = 0.35f * (loop[j] + wet[j]);
         }
-    for (size_t i = 0; i < loop.size(); ++i) loop[i] += wet[i] * 0.6f;
+    for (size_t i = 0; i < loop.size(); ++i)
+        loop[i] += wet[i] * 0.6f;
     Normalise(loop, 0.6f);
     return loop;
 }
@@ -208,7 +224,8 @@ Samples Drinking() {
     Random rng(11);
     BandPass suck(3.0f);
     // Warm the filter up on noise first so the loop starts in its settled state.
-    for (int i = 0; i < 2000; ++i) suck.Step(rng.Range(-1, 1), 900);
+    for (int i = 0; i < 2000; ++i)
+        suck.Step(rng.Range(-1, 1), 900);
     const float sips[2][2] = {{0.05f, 0.5f}, {0.62f, 1.1f}}; // start and end of each sip, seconds
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = float(i) / kRate;
@@ -240,7 +257,8 @@ Samples CupFinished() {
     Samples s(size_t(Frames(1.1f)));
     const int notes[4] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i)
-        MixIn(s, Bell(NoteHz(notes[i]), 1.1f - 0.1f * float(i), 4.0f, 0.8f), Frames(0.1f * float(i)), 1.0f, false);
+        MixIn(s, Bell(NoteHz(notes[i]), 1.1f - 0.1f * float(i), 4.0f, 0.8f), Frames(0.1f * float(i)), 1.0f,
+              false);
     MixIn(s, Bell(NoteHz(88), 0.6f, 5.0f, 0.4f), Frames(0.42f), 0.5f, false);
     Normalise(s, 0.65f);
     FadeEnds(s, 0.002f, 0.08f);

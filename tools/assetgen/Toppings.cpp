@@ -70,9 +70,13 @@ const std::vector<ToppingKind> kKinds = {
 
 // --- Shared pieces
 
-glm::vec2 V(float x, float y) { return {x, y}; }
+glm::vec2 V(float x, float y) {
+    return {x, y};
+}
 
-float Edge(float r) { return std::max(1.0f, r * 0.07f); }
+float Edge(float r) {
+    return std::max(1.0f, r * 0.07f);
+}
 
 Paint WithOpacity(Paint p, float alpha) {
     return [p, alpha](glm::vec2 q) {
@@ -91,7 +95,8 @@ void Gloss(Canvas& c, glm::vec2 p, float r, float strength = 1.0f) {
 }
 
 void Sphere(Canvas& c, glm::vec2 p, float r, Color base, float alpha = 1.0f) {
-    const Paint paint = Radial(p + V(-0.3f, -0.38f) * r, 1.45f * r, Lighter(base, 0.42f), Darker(base, 0.22f));
+    const Paint paint =
+        Radial(p + V(-0.3f, -0.38f) * r, 1.45f * r, Lighter(base, 0.42f), Darker(base, 0.22f));
     c.FillOutlined(Circle(p, r), WithOpacity(paint, alpha), Darker(base, 0.38f), Edge(r));
     Gloss(c, p, r);
 }
@@ -147,8 +152,9 @@ void DrawPiece(Canvas& c, const ToppingKind& k, glm::vec2 p, float r, int index)
     }
     case L::Popping: {
         const Shape ball = Circle(p, 0.94f * r);
-        c.FillOutlined(ball, Radial(p + V(0.05f, 0.12f) * r, 0.95f * r, WithAlpha(Lighter(base, 0.25f), 0.7f),
-                                    WithAlpha(base, 0.95f)),
+        c.FillOutlined(ball,
+                       Radial(p + V(0.05f, 0.12f) * r, 0.95f * r, WithAlpha(Lighter(base, 0.25f), 0.7f),
+                              WithAlpha(base, 0.95f)),
                        Darker(base, 0.22f), Edge(r) * 0.8f);
         c.Fill(Circle(p + V(0.08f, 0.14f) * r, 0.5f * r), WithAlpha(Darker(base, 0.15f), 0.28f));
         c.Fill(Rotate(Ellipse(p + V(-0.3f, -0.4f) * r, V(0.36f, 0.2f) * r), p + V(-0.3f, -0.4f) * r, -0.6f),
@@ -164,9 +170,10 @@ void DrawPiece(Canvas& c, const ToppingKind& k, glm::vec2 p, float r, int index)
         const glm::vec2 seeds[] = {{-0.45f, -0.25f}, {-0.1f, -0.3f}, {0.28f, -0.28f}, {0.55f, -0.2f},
                                    {-0.3f, 0.05f},   {0.05f, 0.02f}, {0.38f, 0.06f},  {-0.15f, 0.35f},
                                    {0.18f, 0.36f},   {0.0f, 0.62f}};
-        for (auto s : seeds) c.Fill(Ellipse(p + s * r, V(0.05f, 0.08f) * r), Hex(0xFFE7A3));
-        c.FillOutlined(Offset(Star(p + V(0, -0.58f) * r, 0.4f * r, 0.15f * r, 5), 0.05f * r), Solid(Hex(0x7CC65E)),
-                       Hex(0x4E9440), Edge(r) * 0.8f);
+        for (auto s : seeds)
+            c.Fill(Ellipse(p + s * r, V(0.05f, 0.08f) * r), Hex(0xFFE7A3));
+        c.FillOutlined(Offset(Star(p + V(0, -0.58f) * r, 0.4f * r, 0.15f * r, 5), 0.05f * r),
+                       Solid(Hex(0x7CC65E)), Hex(0x4E9440), Edge(r) * 0.8f);
         c.Fill(Capsule(p + V(0, -0.62f) * r, p + V(0.06f, -0.9f) * r, 0.07f * r), Hex(0x4E9440));
         c.Fill(Rotate(Ellipse(p + V(-0.4f, -0.3f) * r, V(0.16f, 0.08f) * r), p + V(-0.4f, -0.3f) * r, -0.7f),
                Hex(0xFFFFFF, 0.6f));
@@ -199,10 +206,9 @@ void DrawPiece(Canvas& c, const ToppingKind& k, glm::vec2 p, float r, int index)
         break;
     }
     case L::Pineapple: {
-        const Shape chunk =
-            Offset(Polygon({p + V(-0.6f, -0.62f) * r, p + V(0.64f, -0.5f) * r, p + V(0.5f, 0.62f) * r,
-                            p + V(-0.66f, 0.55f) * r}),
-                   0.16f * r);
+        const Shape chunk = Offset(Polygon({p + V(-0.6f, -0.62f) * r, p + V(0.64f, -0.5f) * r,
+                                            p + V(0.5f, 0.62f) * r, p + V(-0.66f, 0.55f) * r}),
+                                   0.16f * r);
         c.FillOutlined(chunk, Linear(p - V(0, r), p + V(0, r), Lighter(base, 0.3f), Darker(base, 0.05f)),
                        Hex(0xD9A72E), Edge(r));
         for (int i = 0; i < 7; ++i) {
@@ -246,13 +252,15 @@ void DrawPiece(Canvas& c, const ToppingKind& k, glm::vec2 p, float r, int index)
     case L::PeachSlice: {
         // A plump lens-shaped segment, skin along its lower curve, tipped a little.
         const float tilt = -0.35f;
-        const Shape slice = Rotate(Intersect(Circle(p + V(0, -0.55f) * r, 1.2f * r), Circle(p + V(0, 0.95f) * r, 1.2f * r)),
-                                   p + V(0, 0.2f) * r, tilt);
+        const Shape slice =
+            Rotate(Intersect(Circle(p + V(0, -0.55f) * r, 1.2f * r), Circle(p + V(0, 0.95f) * r, 1.2f * r)),
+                   p + V(0, 0.2f) * r, tilt);
         const Shape flesh = Rotate(Circle(p + V(0, -0.72f) * r, 1.2f * r), p + V(0, 0.2f) * r, tilt);
         c.FillOutlined(slice, Solid(Hex(0xF27F6E)), Hex(0xC95E52), Edge(r));
         c.Fill(Intersect(Offset(slice, -Edge(r)), flesh),
                Linear(p - V(0, 0.3f) * r, p + V(0, 0.5f) * r, Hex(0xFFE6AE), base));
-        c.Fill(Rotate(Capsule(p + V(-0.45f, 0.02f) * r, p + V(0.25f, -0.02f) * r, 0.06f * r), p + V(0, 0.2f) * r, tilt),
+        c.Fill(Rotate(Capsule(p + V(-0.45f, 0.02f) * r, p + V(0.25f, -0.02f) * r, 0.06f * r),
+                      p + V(0, 0.2f) * r, tilt),
                Hex(0xFFFFFF, 0.6f));
         break;
     }
@@ -268,7 +276,8 @@ void DrawPiece(Canvas& c, const ToppingKind& k, glm::vec2 p, float r, int index)
     }
     case L::Berry:
         Sphere(c, p, 0.94f * r, base);
-        c.Fill(Circle(p, 0.94f * r), Radial(p + V(0.2f, 0.2f) * r, r, Hex(0xC9D2F4, 0.0f), Hex(0xC9D2F4, 0.28f)));
+        c.Fill(Circle(p, 0.94f * r),
+               Radial(p + V(0.2f, 0.2f) * r, r, Hex(0xC9D2F4, 0.0f), Hex(0xC9D2F4, 0.28f)));
         c.FillOutlined(Offset(Star(p + V(0.12f, -0.42f) * r, 0.26f * r, 0.1f * r, 5), 0.03f * r),
                        Solid(Hex(0x2E3570)), Hex(0x232A5A), Edge(r) * 0.5f);
         break;
@@ -278,14 +287,16 @@ void DrawPiece(Canvas& c, const ToppingKind& k, glm::vec2 p, float r, int index)
         break;
     case L::Cherry: {
         c.Fill(Arc(p + V(0.75f, -0.05f) * r, 0.75f * r, 0.06f * r, kPi * 1.05f, kPi * 1.45f), Hex(0x6A8A3A));
-        c.FillOutlined(Rotate(Ellipse(p + V(0.5f, -0.72f) * r, V(0.26f, 0.11f) * r), p + V(0.5f, -0.72f) * r, -0.4f),
-                       Solid(Hex(0x8CCB5E)), Hex(0x5E9A40), Edge(r) * 0.6f);
+        c.FillOutlined(
+            Rotate(Ellipse(p + V(0.5f, -0.72f) * r, V(0.26f, 0.11f) * r), p + V(0.5f, -0.72f) * r, -0.4f),
+            Solid(Hex(0x8CCB5E)), Hex(0x5E9A40), Edge(r) * 0.6f);
         Sphere(c, p + V(0, 0.18f) * r, 0.76f * r, base);
         break;
     }
     case L::Lychee: {
         const Shape ball = Circle(p, 0.95f * r);
-        c.FillOutlined(ball, Radial(p + V(-0.2f, -0.3f) * r, 1.3f * r, Hex(0xFFFFFF, 0.95f), Hex(0xE6DCCF, 0.92f)),
+        c.FillOutlined(ball,
+                       Radial(p + V(-0.2f, -0.3f) * r, 1.3f * r, Hex(0xFFFFFF, 0.95f), Hex(0xE6DCCF, 0.92f)),
                        Hex(0xCFC2B2), Edge(r));
         c.Fill(Circle(p + V(0.08f, 0.12f) * r, 0.5f * r), Hex(0xF3D9D2, 0.35f));
         Gloss(c, p, r, 0.8f);
@@ -308,7 +319,8 @@ void DrawPiece(Canvas& c, const ToppingKind& k, glm::vec2 p, float r, int index)
     }
     case L::RedBean: {
         const Shape bean = Rotate(Ellipse(p, V(0.92f, 0.64f) * r), p, -0.4f);
-        c.FillOutlined(bean, Radial(p + V(-0.3f, -0.3f) * r, 1.4f * r, Lighter(base, 0.3f), Darker(base, 0.2f)),
+        c.FillOutlined(bean,
+                       Radial(p + V(-0.3f, -0.3f) * r, 1.4f * r, Lighter(base, 0.3f), Darker(base, 0.2f)),
                        Darker(base, 0.4f), Edge(r));
         c.Fill(Rotate(Capsule(p + V(0.3f, 0.34f) * r, p + V(0.62f, 0.08f) * r, 0.06f * r), p, 0),
                Hex(0xF6EDE4, 0.9f));
@@ -326,17 +338,19 @@ void DrawPiece(Canvas& c, const ToppingKind& k, glm::vec2 p, float r, int index)
         }
         for (int i = 0; i < 4; ++i) {
             const float a = float(i) * kPi / 2 + kPi / 4;
-            c.Fill(Ellipse(p + glm::vec2(std::cos(a), std::sin(a)) * 0.2f * r, V(0.1f, 0.1f) * r), Hex(0x6E5A52));
+            c.Fill(Ellipse(p + glm::vec2(std::cos(a), std::sin(a)) * 0.2f * r, V(0.1f, 0.1f) * r),
+                   Hex(0x6E5A52));
         }
         c.Fill(Arc(p, 0.86f * r, 0.04f * r, kPi * 1.1f, kPi * 1.45f), Hex(0xFFFFFF, 0.25f));
         break;
     }
     case L::Cream: {
-        const Shape dollop = Union(
-            Union(Ellipse(p + V(0, 0.5f) * r, V(0.9f, 0.36f) * r), Ellipse(p + V(0, 0.08f) * r, V(0.7f, 0.32f) * r)),
-            Union(Ellipse(p + V(0, -0.3f) * r, V(0.46f, 0.26f) * r),
-                  Capsule(p + V(0, -0.5f) * r, p + V(0.12f, -0.78f) * r, 0.14f * r)));
-        c.FillOutlined(dollop, Linear(p - V(0, r), p + V(0, r), kWhite, Hex(0xF6E8D8)), Hex(0xDCC6AE), Edge(r));
+        const Shape dollop = Union(Union(Ellipse(p + V(0, 0.5f) * r, V(0.9f, 0.36f) * r),
+                                         Ellipse(p + V(0, 0.08f) * r, V(0.7f, 0.32f) * r)),
+                                   Union(Ellipse(p + V(0, -0.3f) * r, V(0.46f, 0.26f) * r),
+                                         Capsule(p + V(0, -0.5f) * r, p + V(0.12f, -0.78f) * r, 0.14f * r)));
+        c.FillOutlined(dollop, Linear(p - V(0, r), p + V(0, r), kWhite, Hex(0xF6E8D8)), Hex(0xDCC6AE),
+                       Edge(r));
         c.Fill(Arc(p + V(0, 0.1f) * r, 0.6f * r, 0.035f * r, kPi * 0.15f, kPi * 0.85f), Hex(0xE6D2BC));
         c.Fill(Arc(p + V(0, -0.28f) * r, 0.38f * r, 0.03f * r, kPi * 0.15f, kPi * 0.85f), Hex(0xE6D2BC));
         c.Fill(Ellipse(p + V(-0.35f, 0.35f) * r, V(0.2f, 0.07f) * r), Hex(0xFFFFFF, 0.9f));
@@ -346,9 +360,10 @@ void DrawPiece(Canvas& c, const ToppingKind& k, glm::vec2 p, float r, int index)
         Sphere(c, p, 0.95f * r, base);
         for (int i = 0; i < 3; ++i) {
             const float y = (-0.3f + 0.3f * float(i)) * r;
-            c.Fill(Intersect(Capsule(p + V(-0.8f * r, y + 0.12f * r), p + V(0.8f * r, y - 0.12f * r), 0.06f * r),
-                             Circle(p, 0.85f * r)),
-                   Hex(0xFFE9F0, 0.9f));
+            c.Fill(
+                Intersect(Capsule(p + V(-0.8f * r, y + 0.12f * r), p + V(0.8f * r, y - 0.12f * r), 0.06f * r),
+                          Circle(p, 0.85f * r)),
+                Hex(0xFFE9F0, 0.9f));
         }
         break;
     case L::Marshmallow: {
@@ -382,8 +397,8 @@ void DrawPiece(Canvas& c, const ToppingKind& k, glm::vec2 p, float r, int index)
     }
     case L::Flower: {
         const Shape ball = Circle(p, 0.94f * r);
-        c.FillOutlined(ball, Radial(p, 0.94f * r, Hex(0xFFF2F6, 0.75f), WithAlpha(base, 0.9f)), Darker(base, 0.2f),
-                       Edge(r) * 0.8f);
+        c.FillOutlined(ball, Radial(p, 0.94f * r, Hex(0xFFF2F6, 0.75f), WithAlpha(base, 0.9f)),
+                       Darker(base, 0.2f), Edge(r) * 0.8f);
         for (int i = 0; i < 5; ++i) {
             const float a = float(i) * 2 * kPi / 5 - kPi / 2;
             const glm::vec2 q = p + glm::vec2(std::cos(a), std::sin(a)) * 0.26f * r;
@@ -394,12 +409,14 @@ void DrawPiece(Canvas& c, const ToppingKind& k, glm::vec2 p, float r, int index)
         break;
     }
     case L::Gummy: {
-        Shape bear = Union(Circle(p + V(0, -0.36f) * r, 0.38f * r),
-                           Union(Circle(p + V(-0.3f, -0.66f) * r, 0.15f * r), Circle(p + V(0.3f, -0.66f) * r, 0.15f * r)));
+        Shape bear =
+            Union(Circle(p + V(0, -0.36f) * r, 0.38f * r), Union(Circle(p + V(-0.3f, -0.66f) * r, 0.15f * r),
+                                                                 Circle(p + V(0.3f, -0.66f) * r, 0.15f * r)));
         bear = Union(bear, Ellipse(p + V(0, 0.3f) * r, V(0.44f, 0.5f) * r));
         bear = Union(bear, Union(Capsule(p + V(-0.36f, 0.05f) * r, p + V(-0.62f, 0.28f) * r, 0.14f * r),
                                  Capsule(p + V(0.36f, 0.05f) * r, p + V(0.62f, 0.28f) * r, 0.14f * r)));
-        bear = Union(bear, Union(Circle(p + V(-0.28f, 0.76f) * r, 0.18f * r), Circle(p + V(0.28f, 0.76f) * r, 0.18f * r)));
+        bear = Union(bear, Union(Circle(p + V(-0.28f, 0.76f) * r, 0.18f * r),
+                                 Circle(p + V(0.28f, 0.76f) * r, 0.18f * r)));
         Jelly(c, bear, p, r, base, 0.88f);
         c.Fill(Ellipse(p + V(0, -0.26f) * r, V(0.16f, 0.11f) * r), WithAlpha(Lighter(base, 0.5f), 0.9f));
         c.Fill(Circle(p + V(-0.15f, -0.42f) * r, 0.05f * r), kInk);
@@ -410,12 +427,14 @@ void DrawPiece(Canvas& c, const ToppingKind& k, glm::vec2 p, float r, int index)
     }
 }
 
-const Color kTileColors[] = {Hex(0xFDE4EC), Hex(0xFFF1CC), Hex(0xE3F3D4), Hex(0xDDEFFB), Hex(0xEDE2F7),
-                             Hex(0xF6E9DA)};
+const Color kTileColors[] = {Hex(0xFDE4EC), Hex(0xFFF1CC), Hex(0xE3F3D4),
+                             Hex(0xDDEFFB), Hex(0xEDE2F7), Hex(0xF6E9DA)};
 
 } // namespace
 
-const std::vector<ToppingKind>& ToppingKinds() { return kKinds; }
+const std::vector<ToppingKind>& ToppingKinds() {
+    return kKinds;
+}
 
 void DrawTopping(Canvas& canvas, int index, glm::vec2 centre, float radius) {
     DrawPiece(canvas, kKinds[size_t(index)], centre, radius, index);

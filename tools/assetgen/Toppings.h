@@ -9,21 +9,21 @@
 namespace assetgen {
 
 enum class ToppingLook {
-    Pearl,       // glossy tapioca ball
-    JellyCube,   // translucent rounded cube
+    Pearl,     // glossy tapioca ball
+    JellyCube, // translucent rounded cube
     StarJelly,
     HeartJelly,
     RainbowJelly,
-    Popping,     // thin glossy skin with juice inside
+    Popping, // thin glossy skin with juice inside
     Strawberry,
     FruitCube,
     Watermelon,
     Pineapple,
     Kiwi,
-    Citrus,      // orange or lemon wheel
+    Citrus, // orange or lemon wheel
     PeachSlice,
     Banana,
-    Berry,       // blueberry
+    Berry, // blueberry
     Grape,
     Cherry,
     Lychee,
@@ -35,15 +35,15 @@ enum class ToppingLook {
     Marshmallow,
     Mochi,
     IceCube,
-    Flower,      // jelly ball with a blossom inside
+    Flower, // jelly ball with a blossom inside
     Gummy,
 };
 
 struct ToppingKind {
     const char* name;
-    float radius;     // physics radius in world units; the picture's circle is this ball
+    float radius; // physics radius in world units; the picture's circle is this ball
     ToppingLook look;
-    uint32_t color;   // main colour, 0xRRGGBB
+    uint32_t color; // main colour, 0xRRGGBB
 };
 
 // All 46 kinds; the position in the list is the topping index.

@@ -31,8 +31,9 @@ int main(int argc, char** argv) {
 
     assetgen::AssetWriter out(argv[1]);
     using Step = void (*)(assetgen::AssetWriter&);
-    const Step steps[] = {assetgen::WriteUiPictures, assetgen::WriteIcons,      assetgen::WriteToppings,
-                          assetgen::WriteDrinks,     assetgen::WriteBackgrounds, assetgen::WriteSounds};
+    const Step steps[] = {assetgen::WriteUiPictures, assetgen::WriteChatPictures, assetgen::WriteIcons,
+                          assetgen::WriteToppings,   assetgen::WriteDrinks,       assetgen::WriteBackgrounds,
+                          assetgen::WriteSounds};
     for (Step step : steps) {
         step(out);
         if (!out.Ok()) break;
@@ -42,8 +43,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "assetgen: %s\n", out.Error().c_str());
         return 1;
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("assetgen: wrote %d files to %s in %.2f s\n", out.FilesWritten(), argv[1], seconds);
     return 0;
 }
