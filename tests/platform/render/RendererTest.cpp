@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <SDL_image.h>
+
+#include "platform/TempDir.h"
+#include "platform/render/Camera2D.h"
+#include "platform/render/HeadlessLoop.h"
+#include "platform/render/Pictures.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/runtime/Log.h"
+
+using namespace qz;
+
+namespace {
+
+bool Near(SDL_Color c, int r, int g, int b, int tolerance = 8) {
+    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+}
+
+template <class F> void WritePicture(const std::string& file, int w, int h, F color) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            SDL_Color c = color(x, y);
+            auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0);
+    SDL_FreeSurface(s);
+}
+
+// A world with its own picture folder: "red" and "green" squares of 100 pixels, and "halves"
+// (left red, right blue).
+struct World {
+    test::TempDir dir;
+    std::string before = Pictures::AssetDir();
+    Engine engine;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<RenderSystem> render;
+
+    World() {
+        Log::SetEcho(false);
+        WritePicture(dir / "red.png", 100, 100, [](int, int) { return SDL_Color{255, 0, 0, 255}; });
+        WritePicture(dir / "green.png", 100, 100, [](int, int) { return SDL_Color{0, 255, 0, 255}; });
+        WritePicture(dir / "halves.png", 100, 100, [](int x, int) {
+            return x < 50 ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 0, 255, 255};
+        });
+        Pictures::SetAssetDir(dir.Path());
+        renderer = Renderer::CreateHeadless();
+        render = std::make_unique<RenderSystem>(engine, *renderer);
+    }
+    ~World() { Pictures::SetAssetDir(before); }
+
+    SpriteRenderer& Sprite(const std::string& name, const std::string& picture, glm::vec2 at) {
+        GameObject& o = engine.CreateObject(name);
+        o.transform.localPosition = glm::vec3(at, 0);
+        auto& s = o.AddComponent<SpriteRenderer>();
+        s.SetSprite(picture);
+        return s;
+    }
+};
+
+} // namespace
+
+TEST(Camera2D, ConvertsBetweenWorldAndScreen) {
+    struct Case {
+        glm::vec2 world;
+        glm::vec2 screen;
+    };
+    // Size 5: 10 units over 1920 pixels, 192 pixels per unit; world y up, screen y down.
+    const Case cases[] = {
+        {{0, 0}, {540, 960}},   {{0, 5}, {540, 0}},       {{0, -5}, {540, 1920}},
+        {{1, 1}, {732, 768}},   {{-2.8125f, 0}, {0, 960}}, {{2.8125f, -5}, {1080, 1920}},
+    };
+    OrthoView view;
+    EXPECT_FLOAT_EQ(view.PixelsPerUnit(), 192);
+    EXPECT_FLOAT_EQ(view.HalfExtents().x, 2.8125f);
+    for (const Case& c : cases) {
+        glm::vec2 s = view.WorldToScreen(c.world);
+        EXPECT_NEAR(s.x, c.screen.x, 1e-3f);
+        EXPECT_NEAR(s.y, c.screen.y, 1e-3f);
+        glm::vec2 w = view.ScreenToWorld(c.screen);
+        EXPECT_NEAR(w.x, c.world.x, 1e-4f);
+        EXPECT_NEAR(w.y, c.world.y, 1e-4f);
+    }
+    // A camera object moved to (1, 2) shows that point in the middle.
+    Engine e;
+    GameObject& cam = e.CreateObject("Main Camera");
+    cam.transform.localPosition = {1, 2, -10};
+    auto& c = cam.AddComponent<Camera2D>();
+    EXPECT_EQ(Camera2D::Main(e), &c);
+    EXPECT_EQ(c.WorldToScreen({1, 2}), glm::vec2(540, 960));
+    cam.SetActive(false);
+    EXPECT_EQ(Camera2D::Main(e), nullptr);
+}
+
+TEST(SpriteRenderer, DrawsAtItsWorldPlaceAndSizeInSortingOrder) {
+    World w;
+    // 100 pixels at 100 per unit: 1 unit, 192 screen pixels, centred on (1, 0) -> (732, 960).
+    SpriteRenderer& red = w.Sprite("red", "red", {1, 0});
+    w.render->Render();
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(732, 960), 255, 0, 0));
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(732 + 90, 960 - 90), 255, 0, 0));
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(732 + 100, 960), 0, 0, 0));
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(732, 960 + 100), 0, 0, 0));
+
+    // Created later (drawn later in hierarchy order) but sorted below the red one.
+    SpriteRenderer& green = w.Sprite("green", "green", {1, 0});
+    green.sortingOrder = -1;
+    w.render->Render();
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(732, 960), 255, 0, 0));
+    green.sortingOrder = 1;
+    w.render->Render();
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(732, 960), 0, 255, 0));
+
+    // A size in world units and the object's scale both count.
+    green.SetEnabled(false);
+    red.size = {2, 1};
+    red.gameObject().transform.localScale = {1, 0.5f, 1};
+    w.render->Render();
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(732 + 180, 960), 255, 0, 0));
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(732, 960 - 40), 255, 0, 0));
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(732, 960 - 60), 0, 0, 0));
+
+    nlohmann::ordered_json j;
+    red.Describe(j);
+    EXPECT_EQ(j["sprite"], "red");
+}
+
+TEST(SpriteRenderer, FlipAndRotation) {
+    World w;
+    SpriteRenderer& s = w.Sprite("s", "halves", {0, 0});
+    w.render->Render();
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540 - 50, 960), 255, 0, 0));
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540 + 50, 960), 0, 0, 255));
+    s.flipX = true;
+    w.render->Render();
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540 - 50, 960), 0, 0, 255));
+    s.flipX = false;
+    // A quarter turn counter-clockwise puts the red (left) half at the bottom of the screen.
+    s.gameObject().transform.SetLocalAngleZ(90);
+    w.render->Render();
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540, 960 + 50), 255, 0, 0));
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540, 960 - 50), 0, 0, 255));
+}
+
+TEST(Renderer, MissingPictureIsAMagentaPlaceholderWithOneWarning) {
+    World w;
+    Log::Clear();
+    SpriteRenderer& s = w.Sprite("s", "no/such/picture", {0, 0});
+    w.Sprite("t", "no/such/picture", {1, 1});
+    EXPECT_EQ(s.sprite.size, glm::ivec2(Pictures::kPlaceholderSize));
+    w.render->Render();
+    w.render->Render();
+    SDL_Color c = w.renderer->ReadPixel(540 - 40, 960 - 40);
+    EXPECT_TRUE(Near(c, 255, 0, 255) || Near(c, 160, 0, 160));
+    int warnings = 0;
+    for (const LogLine& l : Log::Lines())
+        warnings += l.kind == LogKind::Warning && l.text.find("no/such/picture") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST(Renderer, ScreenshotIsAValidPngOfTheLastFrame) {
+    World w;
+    w.Sprite("s", "green", {0, 0});
+    w.engine.CreateObject("Main Camera").AddComponent<Camera2D>().background = {0, 0, 1, 1};
+    std::string file = w.dir / "shot.png";
+    ASSERT_TRUE(w.render->Screenshot(file));
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    ASSERT_NE(raw, nullptr) << IMG_GetError();
+    SDL_Surface* png = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    EXPECT_EQ(png->w, 1080);
+    EXPECT_EQ(png->h, 1920);
+    auto at = [&](int x, int y) {
+        auto* p = static_cast<Uint8*>(png->pixels) + y * png->pitch + x * 4;
+        return SDL_Color{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(Near(at(540, 960), 0, 255, 0));
+    EXPECT_TRUE(Near(at(10, 10), 0, 0, 255));
+    EXPECT_EQ(at(10, 10).a, 255);
+    SDL_FreeSurface(png);
+
+    // A requested screenshot is written when the next frame ends.
+    std::string later = w.dir / "later.png";
+    w.renderer->RequestScreenshot(later);
+    EXPECT_FALSE(std::filesystem::exists(later));
+    w.render->Render();
+    EXPECT_TRUE(std::filesystem::exists(later));
+    // A folder that does not exist: a log line and false, no crash.
+    EXPECT_FALSE(w.renderer->SavePng(w.dir / "missing/dir/shot.png"));
+}
+
+TEST(Textures, MadeTexturesAreKeptWhileUsedThenDropped) {
+    World w;
+    Textures& t = w.renderer->textures();
+    int makes = 0;
+    auto make = [&] {
+        ++makes;
+        return SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    };
+    SDL_Texture* a = t.GetOrMake("a", make);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(t.GetOrMake("a", make), a);
+    EXPECT_EQ(makes, 1);
+    EXPECT_EQ(Textures::SizeOf(a), glm::ivec2(4, 4));
+    for (int i = 0; i < Textures::kKeepFrames; ++i) {
+        t.GetOrMake("a", make);
+        t.EndFrame();
+    }
+    EXPECT_EQ(t.MadeCount(), 1u);
+    for (int i = 0; i <= Textures::kKeepFrames; ++i) t.EndFrame();
+    EXPECT_EQ(t.MadeCount(), 0u);
+    t.GetOrMake("a", make);
+    EXPECT_EQ(makes, 2);
+    // Pictures stay for the renderer's life.
+    EXPECT_EQ(t.Get("red"), t.Get("red"));
+    EXPECT_EQ(t.PictureCount(), 1u);
+}
+
+TEST(HeadlessLoop, RunsVirtualFramesAndDrawsOnlyForScreenshots) {
+    World w;
+    HeadlessLoop loop(w.engine, w.render.get());
+    loop.Seconds(1.0f);
+    EXPECT_EQ(w.engine.time.frameCount, 60);
+    EXPECT_NEAR(w.engine.time.time, 1.0, 1e-4);
+    EXPECT_EQ(w.renderer->framesDrawn(), 0);
+    EXPECT_TRUE(loop.Screenshot(w.dir / "a.png"));
+    EXPECT_EQ(w.renderer->framesDrawn(), 1);
+    EXPECT_EQ(w.engine.time.frameCount, 60) << "a screenshot runs no frame";
+
+    HeadlessLoop blind(w.engine);
+    EXPECT_FALSE(blind.Screenshot(w.dir / "b.png"));
+    EXPECT_FALSE(std::filesystem::exists(w.dir / "b.png"));
+}

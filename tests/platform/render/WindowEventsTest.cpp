@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "platform/input/Input.h"
+#include "platform/render/WindowEvents.h"
+#include "platform/runtime/Log.h"
+
+using namespace qz;
+
+namespace {
+
+struct Listener : Component {
+    std::vector<std::string> seen;
+    void OnFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
+    void OnPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+};
+
+SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.state = button ? SDL_BUTTON_LMASK : 0;
+    } else {
+        e.button.x = x;
+        e.button.y = y;
+        e.button.button = button;
+    }
+    return e;
+}
+
+SDL_Event Window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+struct Fixture {
+    Fixture() {
+        Log::SetEcho(false);
+        Input::Get().Reset();
+    }
+    ~Fixture() { Input::Get().Reset(); }
+    Engine engine;
+    std::unique_ptr<Renderer> renderer = Renderer::CreateHeadless();
+    WindowEvents events{engine, *renderer};
+};
+
+} // namespace
+
+TEST(WindowEvents, LeftButtonIsThePrimaryPointer) {
+    Fixture f;
+    PointerState& p = Input::Get().pointer;
+    f.events.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 100, 200));
+    EXPECT_TRUE(p.held);
+    EXPECT_TRUE(p.pressed);
+    EXPECT_EQ(p.position, glm::vec2(100, 200));
+    f.events.Handle(Mouse(SDL_MOUSEMOTION, 150, 260));
+    EXPECT_TRUE(p.held);
+    EXPECT_EQ(p.position, glm::vec2(150, 260));
+    f.events.Handle(Mouse(SDL_MOUSEBUTTONUP, 150, 260));
+    EXPECT_FALSE(p.held);
+    EXPECT_TRUE(p.released);
+    // Moving without the button only moves; the right button is not the pointer.
+    f.events.Handle(Mouse(SDL_MOUSEMOTION, 10, 20, 0));
+    EXPECT_FALSE(p.held);
+    f.events.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT));
+    EXPECT_FALSE(p.held);
+    // A new frame's pump clears the edges.
+    f.events.PollEvents();
+    EXPECT_FALSE(p.pressed);
+    EXPECT_FALSE(p.released);
+}
+
+TEST(WindowEvents, WindowStateBecomesFocusPauseAndQuit) {
+    Fixture f;
+    auto& l = f.engine.CreateObject("l").AddComponent<Listener>();
+    f.events.Handle(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+    f.events.Handle(Window(SDL_WINDOWEVENT_MINIMIZED));
+    f.events.Handle(Window(SDL_WINDOWEVENT_RESTORED));
+    f.events.Handle(Window(SDL_WINDOWEVENT_RESTORED)); // after a maximise: not a resume
+    f.events.Handle(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_EQ(l.seen, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+    EXPECT_FALSE(f.events.quitRequested());
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    f.events.Handle(q);
+    EXPECT_TRUE(f.events.quitRequested());
+}
+
+TEST(WindowEvents, KeyListenersHearEveryKeyUntilRemoved) {
+    Fixture f;
+    std::vector<SDL_Keycode> a, b;
+    int ida = f.events.AddKeyListener([&](const SDL_KeyboardEvent& k) { a.push_back(k.keysym.sym); });
+    f.events.AddKeyListener([&](const SDL_KeyboardEvent& k) {
+        if (k.type == SDL_KEYUP) b.push_back(k.keysym.sym);
+    });
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_LEFT;
+    f.events.Handle(e);
+    e.type = e.key.type = SDL_KEYUP;
+    f.events.Handle(e);
+    f.events.RemoveKeyListener(ida);
+    f.events.Handle(e);
+    EXPECT_EQ(a, (std::vector<SDL_Keycode>{SDLK_LEFT, SDLK_LEFT}));
+    EXPECT_EQ(b, (std::vector<SDL_Keycode>{SDLK_LEFT, SDLK_LEFT}));
+}
