@@ -46,9 +46,10 @@ bool ReadFile(const std::string& path, std::string& out) {
 
 int main(int argc, char** argv) {
     CLI::App cli{"Quenzy: a bubble-tea drink you tilt to sip"};
-    bool headless = false, offline = false, events = false;
+    bool headless = false, offline = false, events = false, window = false;
     std::string dataDir = qz::DefaultDataDir(), clock, scriptPath, dumpPath, outDir = "quenzy-demo";
     cli.add_flag("--headless", headless, "Run without a window, on a virtual clock");
+    cli.add_flag("--window", window, "Run a script in a window (on the virtual clock), e.g. for screenshots");
     cli.add_option("--data-dir", dataDir, "Folder of the saved game")->capture_default_str();
     cli.add_option("--clock", clock, "Local wall clock at start, YYYY-MM-DDTHH:MM:SS");
     cli.add_flag("--offline", offline, "Report no network from the start");
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
         return UsageError(e.what());
     }
 
+    if (window && headless) return UsageError("--window and --headless exclude each other");
     AppOptions options;
     options.dataDir = dataDir;
     options.offline = offline;
@@ -80,8 +82,9 @@ int main(int argc, char** argv) {
         if (!ReadFile(scriptPath, text)) return UsageError("cannot read the script \"" + scriptPath + "\"");
         script = ParseScript(text, &error);
         if (!script) return UsageError(scriptPath + ": " + error);
-        headless = true;
+        if (!window) headless = true;
     }
+    if (window && !HasDisplay()) return UsageError("--window needs a display");
     if (!dumpPath.empty() && !script) return UsageError("--dump needs --script");
     if (!headless && !events && !HasDisplay()) {
         std::printf("No display found: playing the headless demo instead.\n");
@@ -89,14 +92,18 @@ int main(int argc, char** argv) {
     }
     options.window = !headless && !events;
 
+    // Opening the data folder reports its own failure in the one line below.
+    qz::Log::SetEcho(false);
     std::string error;
     std::unique_ptr<App> app = App::Create(options, &error);
     if (!app) {
         std::fprintf(stderr, "quenzy: %s\n", error.c_str());
         return kExitDataFolder;
     }
+    // A scripted run's output is its dump, the event listing its own text.
+    qz::Log::SetEcho(!script && !events);
     if (events) return PrintEvents(*app);
-    if (options.window) return RunWindow(*app, quitAfterFrames);
+    if (options.window && !script) return RunWindow(*app, quitAfterFrames);
     if (!script && quitAfterFrames > 0) {
         app->Start();
         for (int i = 0; i < quitAfterFrames; ++i) app->Frame(App::kHeadlessFrame);
@@ -105,7 +112,6 @@ int main(int argc, char** argv) {
     }
     if (!script) return RunDemo(*app, outDir);
 
-    qz::Log::SetEcho(false);
     app->Start();
     for (const ScriptStep& step : script->steps)
         if (!RunStep(*app, step)) break;
