@@ -154,7 +154,6 @@ void CafeCounter(Canvas& c) {
 
 void PastelBedroom(Canvas& c) {
     Sky(c, {Hex(0xFDE4EC), Hex(0xF9D3E0)});
-    Random rng(21);
     for (float y = 40; y < 1400; y += 90)
         for (float x = 40 + (int(y / 90) % 2) * 45; x < W; x += 90)
             c.Fill(Circle(V(x, y), 9), Hex(0xFFFFFF, 0.45f));
@@ -209,7 +208,6 @@ void PastelBedroom(Canvas& c) {
     c.FillOutlined(RoundRect(V(300, 1270), V(730, 1470), 40), Solid(kStrawberry), kStrawberryDeep, 6);
     for (float x = 360; x < 700; x += 80)
         c.Fill(Heart(V(x, 1360 + (int(x) % 160) * 0.3f), 34), Hex(0xFFFFFF, 0.7f));
-    (void)rng;
 }
 
 void Beach(Canvas& c) {

@@ -12,6 +12,8 @@ namespace assetgen {
 
 namespace {
 
+constexpr float kPi = 3.14159265f;
+
 float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
@@ -149,7 +151,7 @@ Shape Polygon(std::vector<glm::vec2> v) {
 Shape Star(glm::vec2 centre, float outer, float inner, int points) {
     std::vector<glm::vec2> v;
     for (int i = 0; i < points * 2; ++i) {
-        const float a = -float(M_PI) / 2 + float(i) * float(M_PI) / float(points);
+        const float a = -kPi / 2 + float(i) * kPi / float(points);
         const float r = (i % 2 == 0) ? outer : inner;
         v.push_back(centre + glm::vec2(std::cos(a), std::sin(a)) * r);
     }
@@ -178,8 +180,8 @@ Shape Arc(glm::vec2 centre, float radius, float halfWidth, float a0, float a1) {
     return {[=](glm::vec2 p) {
                 const glm::vec2 q = p - centre;
                 float rel = std::atan2(q.y, q.x) - a0;
-                rel = std::fmod(rel, 2 * float(M_PI));
-                if (rel < 0) rel += 2 * float(M_PI);
+                rel = std::fmod(rel, 2 * kPi);
+                if (rel < 0) rel += 2 * kPi;
                 if (rel <= span) return std::abs(glm::length(q) - radius) - halfWidth;
                 return std::min(glm::length(p - e0), glm::length(p - e1)) - halfWidth;
             },
@@ -230,6 +232,7 @@ Shape Outline(Shape s, float halfWidth) {
 
 Canvas::Canvas(int width, int height, Color background)
     : width_(width), height_(height), px_(size_t(width) * size_t(height) * 4) {
+    if (background.a <= 0) return; // the buffer starts clear
     for (size_t i = 0; i < px_.size(); i += 4) {
         px_[i] = background.r * background.a;
         px_[i + 1] = background.g * background.a;

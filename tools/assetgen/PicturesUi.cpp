@@ -172,7 +172,7 @@ Canvas ModeTile(const std::string& mode, Color color) {
     Candy(c, V(16, 12), V(404, 388), 70, color, 14);
     c.Fill(RoundRect(V(48, 300), V(372, 368), 34), Hex(0xFFFFFF, 0.55f));
     if (mode == "play") {
-        const Canvas cup = DrawDrinkPicture(3, 0.28f);
+        const Canvas cup = DrawDrinkPicture(0, 0.28f);
         c.Draw(cup, V(210 - cup.Width() / 2.0f, 40), V(float(cup.Width()), float(cup.Height())));
         Sparkle(c, V(92, 92), 26, kWhite);
         Sparkle(c, V(330, 200), 18, kWhite);
