@@ -88,35 +88,21 @@ Samples Bell(float hz, float seconds, float decay, float brightness) {
     return s;
 }
 
-// A plucked string (Karplus-Strong) with a soft, warm damping.
-Samples Pluck(float hz, float seconds, Random& rng) {
+// A soft plucked note (harp or kalimba-like): harmonics that fade faster the higher they are.
+// Built from sines so every note is exactly in tune.
+Samples Pluck(float hz, float seconds) {
     Samples s(size_t(Frames(seconds)));
-    const int period = std::max(2, int(std::lround(kRate / hz)));
-    std::vector<float> ring(static_cast<size_t>(period));
-    for (float& v : ring)
-        v = rng.Range(-1, 1);
-    // Pre-smooth the burst so the attack is a pluck, not a scratch.
-    for (int pass = 0; pass < 2; ++pass)
-        for (size_t i = 1; i < ring.size(); ++i)
-            ring[i] = 0.5f * (ring[i] + ring[i - 1]);
-    // No offset in the burst, or the string would ring around a constant.
-    float mean = 0;
-    for (float v : ring)
-        mean += v / float(ring.size());
-    for (float& v : ring)
-        v -= mean;
-    size_t at = 0;
     for (size_t i = 0; i < s.size(); ++i) {
-        const size_t nextAt = (at + 1) % ring.size();
-        const float out = ring[at];
-        ring[at] = 0.996f * 0.5f * (ring[at] + ring[nextAt]);
-        at = nextAt;
         const float t = float(i) / kRate;
-        s[i] = out * std::min(1.0f, t / 0.003f);
+        float v = 0;
+        for (int n = 1; n <= 5; ++n) {
+            if (hz * float(n) > kRate * 0.45f) break;
+            v += std::sin(kTau * hz * float(n) * t) / float(n * n) * std::exp(-t * (2.5f + 3.0f * float(n)));
+        }
+        s[i] = v * std::min(1.0f, t / 0.004f);
     }
     const int tail = std::min(int(s.size()), Frames(0.08f));
-    for (int i = 0; i < tail; ++i)
-        s[s.size() - 1 - size_t(i)] *= float(i) / float(tail);
+    for (int i = 0; i < tail; ++i) s[s.size() - 1 - size_t(i)] *= float(i) / float(tail);
     return s;
 }
 
@@ -153,10 +139,9 @@ Samples Music() {
     // The melody in eighth notes, on the C major pentatonic; 0 is a rest.
     const int melody[32] = {72, 0, 76, 79, 0, 76, 74, 0, 72, 0, 69, 72, 0, 76, 74, 0,
                             69, 0, 72, 74, 0, 72, 69, 0, 67, 0, 71, 74, 0, 79, 76, 0};
-    Random rng(42);
     for (int i = 0; i < 32; ++i) {
         if (melody[i] == 0) continue;
-        MixIn(loop, Pluck(NoteHz(melody[i]), 1.4f, rng), Frames(beat * 0.5f * float(i)), 0.5f, true);
+        MixIn(loop, Pluck(NoteHz(melody[i]), 1.4f), Frames(beat * 0.5f * float(i)), 0.5f, true);
     }
     // A soft echo three eighths behind, run around the loop until it has died away.
     const int delay = Frames(beat * 1.5f);
