@@ -42,7 +42,8 @@ void WindowEvents::Handle(const SDL_Event& e) {
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        in.SetPointer(in.pointer.held && (e.motion.state & SDL_BUTTON_LMASK), {float(e.motion.x), float(e.motion.y)});
+        // Only the button events press and release; motion moves.
+        in.SetPointer(in.pointer.held, {float(e.motion.x), float(e.motion.y)});
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

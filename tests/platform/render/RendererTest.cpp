@@ -195,6 +195,24 @@ TEST(Renderer, ScreenshotIsAValidPngOfTheLastFrame) {
     EXPECT_FALSE(w.renderer->SavePng(w.dir / "missing/dir/shot.png"));
 }
 
+TEST(Renderer, WindowBackendDrawsTheSameFrameAndReadsItBack) {
+    test::TempDir dir;
+    Log::SetEcho(false);
+    auto window = Renderer::OpenWindow({.width = 270, .height = 480, .vsync = false});
+    if (!window) GTEST_SKIP() << "no video device here";
+    EXPECT_FALSE(window->headless());
+    window->BeginFrame({10, 200, 30, 255});
+    SDL_Rect r{100, 100, 50, 50};
+    SDL_SetRenderDrawColor(window->sdl(), 255, 255, 255, 255);
+    SDL_RenderFillRect(window->sdl(), &r);
+    window->EndFrame();
+    // The frame is kept at full size after it was shown in the smaller window.
+    EXPECT_TRUE(Near(window->ReadPixel(120, 120), 255, 255, 255));
+    EXPECT_TRUE(Near(window->ReadPixel(1000, 1800), 10, 200, 30));
+    EXPECT_TRUE(window->SavePng(dir / "window.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "window.png"));
+}
+
 TEST(Textures, MadeTexturesAreKeptWhileUsedThenDropped) {
     World w;
     Textures& t = w.renderer->textures();

@@ -108,3 +108,22 @@ TEST(WindowEvents, KeyListenersHearEveryKeyUntilRemoved) {
     EXPECT_EQ(a, (std::vector<SDL_Keycode>{SDLK_LEFT, SDLK_LEFT}));
     EXPECT_EQ(b, (std::vector<SDL_Keycode>{SDLK_LEFT, SDLK_LEFT}));
 }
+
+TEST(WindowEvents, WindowPixelsBecomeScreenPixels) {
+    Log::SetEcho(false);
+    Input::Get().Reset();
+    Engine engine;
+    auto window = Renderer::OpenWindow({.width = 540, .height = 960, .vsync = false});
+    if (!window) GTEST_SKIP() << "no video device here";
+    WindowEvents events(engine, *window);
+    // The screen is shown at half size: the window's middle is the screen's middle.
+    SDL_Event e = Mouse(SDL_MOUSEBUTTONDOWN, 270, 480);
+    e.button.windowID = SDL_GetWindowID(window->window());
+    SDL_PushEvent(&e);
+    events.PollEvents();
+    EXPECT_TRUE(Input::Get().pointer.held);
+    EXPECT_NEAR(Input::Get().pointer.position.x, 540, 2);
+    EXPECT_NEAR(Input::Get().pointer.position.y, 960, 2);
+    EXPECT_NEAR(window->WindowToScreen(135, 240).x, 270, 2);
+    Input::Get().Reset();
+}

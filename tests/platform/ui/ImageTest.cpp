@@ -44,6 +44,8 @@ struct FillCase {
     bool covered[4];
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.what; }
+
 class ImageFill : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(ImageFill, CoversThePartTheAmountSays) {

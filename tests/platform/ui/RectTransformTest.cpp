@@ -16,6 +16,8 @@ struct RectCase {
     glm::vec2 size;
 };
 
+void PrintTo(const RectCase& c, std::ostream* os) { *os << c.what; }
+
 class RectMath : public ::testing::TestWithParam<RectCase> {};
 
 TEST_P(RectMath, PlacesTheRectangleInTheCanvas) {
