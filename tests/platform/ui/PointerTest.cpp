@@ -245,14 +245,16 @@ TEST(ScrollView, ElasticContentSpringsBackAndNormalizedPositionTracksTheEnds) {
 }
 
 TEST(ScrollView, DraggingMovesTheContentWithThePointer) {
-    ListFixture f(10);
-    f.s.PointerAt(true, {540, 900});
-    f.s.PointerAt(true, {540, 950});
-    f.s.PointerAt(true, {540, 1000});
-    EXPECT_TRUE(f.scroll.dragging());
-    EXPECT_NEAR(f.y(), 100, 1e-3f);
-    f.s.PointerAt(false, {540, 1000});
-    EXPECT_GT(f.scroll.velocity.y, 0.0f) << "a quick drag leaves the list gliding";
+    {
+        ListFixture f(10);
+        f.s.PointerAt(true, {540, 900});
+        f.s.PointerAt(true, {540, 950});
+        f.s.PointerAt(true, {540, 1000});
+        EXPECT_TRUE(f.scroll.dragging());
+        EXPECT_NEAR(f.y(), 100, 1e-3f);
+        f.s.PointerAt(false, {540, 1000});
+        EXPECT_GT(f.scroll.velocity.y, 0.0f) << "a quick drag leaves the list gliding";
+    }
     // Pulling the top of the list down goes only part of the way (rubber band).
     ListFixture g(10);
     g.s.PointerAt(true, {540, 1000});
