@@ -1,5 +1,6 @@
 #include "ads/AdsManager.h"
 
+#include "ads/AdsSDK.h"
 #include "ads/MaxManager.h"
 #include "core/Timer.h"
 #include "platform/runtime/Log.h"
@@ -26,6 +27,14 @@ void AdsManager::ShowInterstitial(const std::string& placement, std::function<vo
         return;
     }
     MaxManager::ins->ShowInterstitial(placement, std::move(finish));
+}
+
+void AdsManager::ShowBanner() {
+    _isShowBanner = true;
+    time_banner_interval = 0;
+    bool collapsible = !AdsSDK::ins || AdsSDK::ins->collapsible_banner_enabled;
+    qz::Log::Info("ads: banner requested from the {} network; no banner network wrapper yet, nothing shown",
+                  collapsible ? "secondary (collapsible)" : "mediation");
 }
 
 void AdsManager::BlockControl() { BlockControlAOA(2); }

@@ -20,6 +20,10 @@ public:
     // Offers an interstitial before `OnFinish`, which runs once (then the input is unlocked),
     // inside the call or when the ad ends. `placement` and `isSpam` are not used.
     void ShowInterstitial(const std::string& placement, std::function<void()> OnFinish, bool isSpam);
+    // Requests a banner at the bottom: sets the banner clock going from 0, then asks the
+    // secondary network (collapsible banner) or the mediation network, as the ads settings say.
+    // Neither network wrapper shows banners yet, so the request is only logged.
+    void ShowBanner();
     // Activates the block panel and lifts it after 2 s of game time at the latest.
     void BlockControl();
     // The same, lifted after `time` s of game time.
