@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -52,6 +53,7 @@ int RunProcess(const std::vector<std::string>& args, long* maxRssKiB) {
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
+        std::perror(argv[0]);
         _exit(127);
     }
     int status = 0;
@@ -71,7 +73,11 @@ void ProcessToFirstFrame(benchmark::State& state, bool window) {
     for (auto _ : state) {
         std::vector<std::string> args{QUENZY_EXE, "--data-dir", dir, "--quit-after-frames", "1"};
         if (!window) args.push_back("--headless");
-        if (RunProcess(args, &rss) != 0) state.SkipWithError("the game did not exit cleanly");
+        int status = RunProcess(args, &rss);
+        if (status != 0) {
+            state.SkipWithError(("the game did not exit cleanly: status " + std::to_string(status)).c_str());
+            break;
+        }
     }
     state.counters["peak_rss_MiB"] = double(rss) / 1024.0;
     std::filesystem::remove_all(dir);
