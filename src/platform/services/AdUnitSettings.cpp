@@ -27,6 +27,7 @@ bool isAdUnit(const std::string& s) {
 void readText(const ordered_json& obj, const char* key, std::string& out, bool emptyAllowed,
               bool (*valid)(const std::string&), const char* form, const std::string& where,
               std::vector<std::string>& problems) {
+    if (!obj.contains(key)) return;
     std::string value = out;
     std::string problem;
     if (!ReadField(obj, key, value, &problem)) {
