@@ -1,13 +1,437 @@
-// The menu scene. For now a plain title screen: the menu itself is being built.
+// The menu scene "Main": the home screen with its four modes and the settings drop-down, the
+// drink picker, the DIY, chat and video-call screens, the settings popup and the daily reward.
+// Objects that UIManager refers to are named after its fields; buttons without a field after
+// their handler, so tests and scripted plays tap them by name.
 
+#include <string>
+#include <vector>
+
+#include "core/Constant.h"
+#include "core/GameManager.h"
+#include "menu/SettingPopup.h"
+#include "menu/SettingToggles.h"
+#include "menu/UIManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 
+namespace {
+
+using qz::GameObject;
+using qz::TextAnchor;
+
+// A handler of `component` for a button; it does nothing once the component is gone.
+template <class T> std::function<void()> On(T& component, void (T::*handler)()) {
+    return [c = component.template SelfRef<T>(), handler] {
+        if (c) (c.get()->*handler)();
+    };
+}
+
+// --- Look
+
+const glm::vec4 kWhite{1.0f};
+const glm::vec4 kCocoa = kit::Rgb(110, 72, 52);
+const glm::vec4 kPinkText = kit::Rgb(214, 84, 132);
+const glm::vec4 kPinkShadow = kit::Rgb(176, 70, 112);
+
+constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
+constexpr glm::vec2 kTopRight{1.0f, 1.0f};
+
+constexpr int kDrinkCount = 14; // drink pictures "drink/0" .. "drink/13"
+
+// What the picker shows under each drink: the badge picture, its caption and the drink's name.
+struct DrinkCard {
+    const char* tag;
+    const char* caption;
+    const char* name;
+};
+
+const DrinkCard kDrinkCards[kDrinkCount] = {
+    {"popular", "Popular", "Classic Milk Tea"},
+    {"top", "Top", "Taro Milk Tea"},
+    {"new", "New", "Matcha Latte"},
+    {"hit", "Hit", "Strawberry Milk"},
+    {"super_hit", "Super Hit", "Mango Smoothie"},
+    {"super_wow", "Super Wow", "Brown Sugar Milk"},
+    {"super_best", "Super Best", "Cookies & Cream Shake"},
+    {"super_special", "Special", "Thai Milk Tea"},
+    {"hot", "Hot", "Butterfly Pea Lemonade"},
+    {"yummy", "Yummy", "Peach Oolong"},
+    {"hot", "Hot", "Kiwi Green Tea"},
+    {"yummy", "Yummy", "Grape Fruit Tea"},
+    {"new", "New", "Rainbow Melon Milk"},
+    {"super_special", "Special", "Caramel Pudding Milk Tea"},
+};
+
+// One line of text that shrinks its font until it fits `width`.
+qz::Label& OneLine(qz::Label& label, float width) {
+    label.SetWordWrap(false);
+    while (label.preferredWidth() > width && label.fontSize() > 20.0f) label.SetFontSize(label.fontSize() * 0.95f);
+    return label;
+}
+
+// A line with a soft drop shadow under it, for white text on coloured plates.
+qz::Label& ShadowedLabel(GameObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size,
+                         const std::string& text, float fontSize, glm::vec4 color, glm::vec4 shadow) {
+    GameObject& under = kit::Rect(parent, name + "_shadow", kit::kCenter, position + glm::vec2(0, -5), size);
+    OneLine(kit::AddLabel(under, text, fontSize, shadow, TextAnchor::MiddleCenter, true), size.x);
+    GameObject& over = kit::Rect(parent, name, kit::kCenter, position, size);
+    return OneLine(kit::AddLabel(over, text, fontSize, color, TextAnchor::MiddleCenter, true), size.x);
+}
+
+qz::Image& Sliced(GameObject& object, const std::string& sprite, glm::vec4 border) {
+    qz::Image& image = kit::AddImage(object, sprite);
+    image.type = qz::ImageType::Sliced;
+    image.border = border;
+    return image;
+}
+
+// A round icon button; the icon is the button's own picture, so it darkens while pressed.
+GameObject& IconButton(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, float size,
+                       const std::string& icon, std::function<void()> onClick) {
+    GameObject& o = kit::Rect(parent, name, anchor, position, {size, size});
+    kit::AddImage(o, icon);
+    kit::AddButton(o, std::move(onClick));
+    return o;
+}
+
+// A settings toggle: a button with an "on" and an "off" icon child; UIManager shows one of them.
+GameObject& ToggleButton(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, float size,
+                         const std::string& onIcon, const std::string& offIcon, std::function<void()> onClick) {
+    GameObject& o = kit::Rect(parent, name, anchor, position, {size, size});
+    kit::AddImage(kit::Stretch(o, SettingToggles::kOnIndicator), onIcon);
+    kit::AddImage(kit::Stretch(o, SettingToggles::kOffIndicator), offIcon);
+    kit::AddButton(o, std::move(onClick));
+    return o;
+}
+
+// The pink ribbon plate with a title on it.
+void TitlePlate(GameObject& parent, glm::vec2 anchor, glm::vec2 position, float width, const std::string& title,
+                float fontSize) {
+    const float height = width / 3.0f;
+    GameObject& plate = kit::Rect(parent, "titlePlate", anchor, position, {width, height});
+    kit::AddImage(plate, "ui/title_plate").raycastTarget = false;
+    // The plate's face sits a little above the picture's middle.
+    ShadowedLabel(plate, "title", {0, height * 0.05f}, {width * 0.72f, height * 0.6f}, title, fontSize, kWhite,
+                  kPinkShadow);
+}
+
+// A full-screen dim and a panel in the middle; returns the panel.
+GameObject& Popup(GameObject& root, glm::vec2 panelSize) {
+    kit::AddImage(kit::Stretch(root, "dim"), "ui/overlay_dim"); // takes the taps meant for the screen below
+    GameObject& panel = kit::Rect(root, "panel", kit::kCenter, {0, 0}, panelSize);
+    Sliced(panel, "ui/panel", glm::vec4(70.0f));
+    return panel;
+}
+
+// A rounded text button on one of the candy button pictures.
+GameObject& TextButton(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                       glm::vec2 size, const std::string& picture, const std::string& text, float fontSize,
+                       glm::vec4 shadow, std::function<void()> onClick) {
+    GameObject& o = kit::Rect(parent, name, anchor, position, size);
+    Sliced(o, picture, glm::vec4(72.0f));
+    kit::AddButton(o, std::move(onClick));
+    ShadowedLabel(o, "label", {0, 6}, size, text, fontSize, kWhite, shadow);
+    return o;
+}
+
+// --- Animations
+
+qz::TransformTrack ScaleTrack(const std::string& path, std::vector<qz::Vec3Key> keys) {
+    return {.path = path, .property = qz::TransformProperty::LocalScale, .keys = std::move(keys)};
+}
+
+qz::TransformTrack PositionTrack(const std::string& path, std::vector<qz::Vec3Key> keys) {
+    return {.path = path, .property = qz::TransformProperty::LocalPosition, .keys = std::move(keys)};
+}
+
+// A canvas group's alpha; the group stops taking taps while it is mostly transparent.
+qz::FloatTrack FadeTrack(qz::CanvasGroup& group, std::vector<qz::FloatKey> keys) {
+    qz::Ref<qz::CanvasGroup> g = group.SelfRef<qz::CanvasGroup>();
+    return {.set =
+                [g](float alpha) {
+                    if (!g) return;
+                    g->alpha = alpha;
+                    g->interactable = alpha > 0.5f;
+                    g->blocksRaycasts = alpha > 0.5f;
+                },
+            .keys = std::move(keys)};
+}
+
+// The drop-down under the gear: "default" folded up and invisible, "open" unfolding downwards
+// with a little overshoot, "close" folding back.
+qz::Animator& DropdownAnimator(GameObject& dropdown, qz::CanvasGroup& group) {
+    auto& a = dropdown.AddComponent<qz::Animator>();
+    const glm::vec3 folded{1.0f, 0.15f, 1.0f};
+    a.AddState("default", {.length = 0,
+                           .transforms = {ScaleTrack("", {{0, folded}})},
+                           .floats = {FadeTrack(group, {{0, 0}})}});
+    a.AddState("open", {.length = 0.3f,
+                        .transforms = {ScaleTrack("", {{0, folded}, {0.2f, {1, 1.06f, 1}}, {0.3f, {1, 1, 1}}})},
+                        .floats = {FadeTrack(group, {{0, 0}, {0.12f, 1}})}});
+    a.AddState("close", {.length = 0.2f,
+                         .transforms = {ScaleTrack("", {{0, {1, 1, 1}}, {0.2f, folded}})},
+                         .floats = {FadeTrack(group, {{0, 1}, {0.2f, 0}})}});
+    a.AddTrigger(GameManager::Open);
+    a.AddTrigger(GameManager::Close);
+    a.AddTransition({.from = "default", .to = "open", .conditions = {{GameManager::Open}}});
+    a.AddTransition({.from = "close", .to = "open", .conditions = {{GameManager::Open}}});
+    a.AddTransition({.from = "open", .to = "close", .conditions = {{GameManager::Close}}});
+    return a;
+}
+
+// The picture holder: the new drink slides in from the side it was paged from.
+qz::Animator& ContentAnimator(GameObject& holder, qz::CanvasGroup& group) {
+    auto& a = holder.AddComponent<qz::Animator>();
+    a.AddState("idle");
+    for (const char* side : {Constant::right, Constant::left}) {
+        const float s = side == Constant::right ? 1.0f : -1.0f;
+        a.AddState(side, {.length = 0.3f,
+                          .transforms = {PositionTrack("", {{0, {s * 320, 0, 0}},
+                                                            {0.12f, {s * 60, 0, 0}},
+                                                            {0.22f, {-s * 12, 0, 0}},
+                                                            {0.3f, {0, 0, 0}}})},
+                          .floats = {FadeTrack(group, {{0, 0}, {0.14f, 1}})}});
+        a.AddTrigger(side);
+        a.AddTransition({.from = qz::kAnyState, .to = side, .conditions = {{side}}});
+    }
+    return a;
+}
+
+// The card behind the drink: it squashes and leans towards the paging side.
+qz::Animator& ChangeAnimator(GameObject& card) {
+    auto& a = card.AddComponent<qz::Animator>();
+    a.AddState("idle");
+    for (const char* side : {Constant::right, Constant::left}) {
+        const float s = side == Constant::right ? 1.0f : -1.0f;
+        a.AddState(side, {.length = 0.32f,
+                          .transforms = {ScaleTrack("", {{0, {1, 1, 1}}, {0.1f, {0.94f, 0.97f, 1}},
+                                                         {0.22f, {1.03f, 1.02f, 1}}, {0.32f, {1, 1, 1}}}),
+                                         PositionTrack("", {{0, {0, 140, 0}}, {0.1f, {-s * 24, 140, 0}},
+                                                            {0.32f, {0, 140, 0}}})}});
+        a.AddTrigger(side);
+        a.AddTransition({.from = qz::kAnyState, .to = side, .conditions = {{side}}});
+    }
+    return a;
+}
+
+// A pop of the children at `paths` on "play"; with `breathe`, a slow pulse while idle.
+qz::Animator& PopAnimator(GameObject& object, const std::vector<std::string>& paths, bool breathe) {
+    auto& a = object.AddComponent<qz::Animator>();
+    std::vector<qz::TransformTrack> idle;
+    std::vector<qz::TransformTrack> pop;
+    for (const std::string& path : paths) {
+        if (breathe) idle.push_back(ScaleTrack(path, {{0, {1, 1, 1}}, {0.8f, {1.04f, 1.04f, 1}}, {1.6f, {1, 1, 1}}}));
+        else idle.push_back(ScaleTrack(path, {{0, {1, 1, 1}}}));
+        pop.push_back(ScaleTrack(path, {{0, {1, 1, 1}}, {0.1f, {1.16f, 1.16f, 1}}, {0.2f, {0.95f, 0.95f, 1}},
+                                        {0.3f, {1, 1, 1}}}));
+    }
+    a.AddState("idle", {.length = breathe ? 1.6f : 0.0f, .loop = breathe, .transforms = idle});
+    a.AddState(Constant::play, {.length = 0.3f, .transforms = pop});
+    a.AddTrigger(Constant::play);
+    a.AddTransition({.from = qz::kAnyState, .to = Constant::play, .conditions = {{Constant::play}}});
+    a.AddTransition({.from = Constant::play, .to = "idle", .hasExitTime = true, .exitTime = 1});
+    return a;
+}
+
+// --- Screens
+
+// A mode screen: stretched, hidden, with the back button and the screen's title.
+GameObject& ModeScreen(GameObject& root, UIManager& ui, const std::string& name, const std::string& title) {
+    GameObject& screen = kit::Stretch(root, name);
+    IconButton(screen, "Btn_BackToMenu", kTopLeft, {120, -130}, 160, "icon/back", On(ui, &UIManager::Btn_BackToMenu));
+    TitlePlate(screen, kit::kTop, {0, -150}, 640, title, 76);
+    screen.SetActive(false);
+    return screen;
+}
+
+// The inside of a mode that opens in a later version: its picture and a friendly line.
+void ComingSoon(GameObject& screen, const std::string& tile, const std::string& line) {
+    GameObject& panel = kit::Rect(screen, "comingSoon", kit::kCenter, {0, -40}, {900, 920});
+    Sliced(panel, "ui/panel", glm::vec4(70.0f));
+    kit::AddImage(kit::Rect(panel, "picture", kit::kTop, {0, -240}, {380, 380}), tile).raycastTarget = false;
+    kit::AddLabel(kit::Rect(panel, "caption", kit::kCenter, {0, -70}, {800, 110}), "Coming soon!", 84, kPinkText,
+                  TextAnchor::MiddleCenter, true);
+    qz::Label& body =
+        kit::AddLabel(kit::Rect(panel, "message", kit::kCenter, {0, -235}, {760, 200}), line, 46, kCocoa);
+    body.SetWordWrap(true);
+    body.SetLineSpacing(1.15f);
+}
+
+void BuildHome(GameObject& root, UIManager& ui) {
+    GameObject& home = kit::Stretch(root, "mainMenu");
+    ui.mainMenu = home.SelfRef();
+
+    TitlePlate(home, kit::kTop, {0, -420}, 900, "Quenzy", 132);
+    OneLine(kit::AddLabel(kit::Rect(home, "tagline", kit::kTop, {0, -625}, {980, 80}),
+                          "Tilt, sip and mix your own bubble tea!", 46, kCocoa, TextAnchor::MiddleCenter, true),
+            980);
+
+    struct Tile {
+        const char* name;
+        const char* picture;
+        const char* label;
+        glm::vec4 color;
+        glm::vec2 position;
+        std::function<void()> onClick;
+    };
+    const Tile tiles[] = {
+        {"Btn_OpenPlayMode", "ui/mode_play", "Play", kit::Rgb(196, 74, 118), {-230, 60}, On(ui, &UIManager::Btn_OpenPlayMode)},
+        {"Btn_DIYMode", "ui/mode_diy", "DIY", kit::Rgb(168, 112, 16), {230, 60}, On(ui, &UIManager::Btn_DIYMode)},
+        {"Btn_ChatMode", "ui/mode_chat", "Chat", kit::Rgb(118, 82, 168), {-230, -400}, On(ui, &UIManager::Btn_ChatMode)},
+        {"Btn_VideoMode", "ui/mode_video", "Video Call", kit::Rgb(36, 112, 170), {230, -400},
+         On(ui, &UIManager::Btn_VideoMode)},
+    };
+    for (const Tile& t : tiles) {
+        GameObject& tile = kit::Rect(home, t.name, kit::kCenter, t.position, {420, 420});
+        kit::AddImage(tile, t.picture);
+        kit::AddButton(tile, t.onClick);
+        // On the light strip along the bottom of the tile picture.
+        kit::AddLabel(kit::Rect(tile, "label", kit::kCenter, {0, -124}, {320, 70}), t.label, 54, t.color,
+                      TextAnchor::MiddleCenter, true);
+    }
+
+    // The drop-down unfolds from behind the gear, so it comes first and the gear draws over it.
+    GameObject& dropdown = kit::Rect(home, "settingAnimator", kTopRight, {-120, -30}, {200, 760});
+    dropdown.GetComponent<qz::RectTransform>()->SetPivot({0.5f, 1.0f});
+    Sliced(dropdown, "ui/settings_dropdown", glm::vec4(100.0f));
+    auto& group = dropdown.AddComponent<qz::CanvasGroup>();
+    GameObject& sound = ToggleButton(dropdown, "btnSound", kit::kTop, {0, -270}, 150, "icon/sound_on",
+                                     "icon/sound_off", On(ui, &UIManager::Btn_btnSound));
+    GameObject& vibration = ToggleButton(dropdown, "btnVibration", kit::kTop, {0, -440}, 150, "icon/vibration_on",
+                                         "icon/vibration_off", On(ui, &UIManager::Btn_vibration));
+    TextButton(dropdown, "ShowSetting", kit::kTop, {0, -620}, {164, 100}, "ui/button_blue", "More", 36,
+               kit::Rgb(40, 110, 160), On(ui, &UIManager::ShowSetting));
+    ui.settingAnimator = DropdownAnimator(dropdown, group).SelfRef<qz::Animator>();
+    ui.btnSound = sound.SelfRef();
+    ui.btnVibration = vibration.SelfRef();
+
+    IconButton(home, "btn_setting", kTopRight, {-120, -120}, 160, "icon/gear", On(ui, &UIManager::btn_setting));
+}
+
+void BuildPicker(GameObject& root, UIManager& ui) {
+    GameObject& screen = ModeScreen(root, ui, "playMode", "Pick a Drink");
+    ui.playMode = screen.SelfRef();
+
+    GameObject& stage = kit::Rect(screen, "stage", kit::kCenter, {0, -40}, {1080, 1200});
+
+    GameObject& card = kit::Rect(stage, "change", kit::kCenter, {0, 140}, {660, 1000});
+    Sliced(card, "ui/slot", glm::vec4(60.0f)).raycastTarget = false;
+    ui.change = ChangeAnimator(card).SelfRef<qz::Animator>();
+
+    GameObject& holder = kit::Rect(stage, "contentAnim", kit::kCenter, {0, 0}, {1080, 1200});
+    auto& holderGroup = holder.AddComponent<qz::CanvasGroup>();
+    holderGroup.blocksRaycasts = false;
+    ui.contentAnim = ContentAnimator(holder, holderGroup).SelfRef<qz::Animator>();
+    GameObject& picture = kit::Rect(holder, "content_playMode", kit::kCenter, {0, 200}, {600, 900});
+    ui.content_playMode = kit::AddImage(picture, "drink/0").SelfRef<qz::Image>();
+    ui.content_playMode->raycastTarget = false;
+
+    for (int i = 0; i < kDrinkCount; ++i) ui.listContentPlayMode.push_back(qz::Sprite::Load("drink/" + std::to_string(i)));
+
+    GameObject& tags = kit::Rect(stage, "listTagImg", kit::kCenter, {0, -390}, {1080, 260});
+    for (int i = 0; i < kDrinkCount; ++i) {
+        const DrinkCard& d = kDrinkCards[i];
+        GameObject& entry = kit::Stretch(tags, std::to_string(i));
+        // The badge picture leaves its left end for the icon; the caption fills the rest.
+        GameObject& badge = kit::Rect(entry, "badge", kit::kTop, {0, -60}, {240, 90});
+        qz::Image& pill = Sliced(badge, std::string("ui/tag_") + d.tag, {80, 0, 40, 0});
+        pill.raycastTarget = false;
+        GameObject& caption = kit::Rect(badge, "caption", kit::kCenter, {0, 0}, {400, 70});
+        qz::Label& captionLabel = kit::AddLabel(caption, d.caption, 40, kWhite, TextAnchor::MiddleCenter, true);
+        const float textWidth = captionLabel.preferredWidth();
+        const float width = 110.0f + textWidth;
+        badge.GetComponent<qz::RectTransform>()->SetSizeDelta({width, 90});
+        caption.GetComponent<qz::RectTransform>()->SetSizeDelta({textWidth + 8, 70});
+        caption.GetComponent<qz::RectTransform>()->SetAnchoredPosition({(80.0f - 30.0f) / 2.0f, 2});
+        badge.transform.localScale = {1.3f, 1.3f, 1.0f};
+        kit::AddLabel(kit::Rect(entry, "name", kit::kTop, {0, -170}, {1000, 80}), d.name, 56, kCocoa,
+                      TextAnchor::MiddleCenter, true);
+        entry.SetActive(i == 0);
+        ui.listTagImg.push_back(entry.SelfRef());
+    }
+
+    GameObject& arrows = kit::Stretch(stage, "btnleftAndRight");
+    IconButton(arrows, "Btn_Next(false)", kit::kCenter, {-440, 140}, 170, "icon/arrow_left", [m = ui.SelfRef<UIManager>()] { if (m) m->Btn_Next(false); });
+    IconButton(arrows, "Btn_Next(true)", kit::kCenter, {440, 140}, 170, "icon/arrow_right", [m = ui.SelfRef<UIManager>()] { if (m) m->Btn_Next(true); });
+    ui.btnleftAndRight = PopAnimator(arrows, {"Btn_Next(false)", "Btn_Next(true)"}, false).SelfRef<qz::Animator>();
+
+    GameObject& drink = kit::Rect(screen, "drink", kit::kBottom, {0, 300}, {560, 170});
+    TextButton(drink, "Btn_Drink", kit::kCenter, {0, 0}, {560, 170}, "ui/button_pink", "Drink!", 76, kPinkShadow,
+               On(ui, &UIManager::Btn_Drink));
+    ui.drink = PopAnimator(drink, {"Btn_Drink"}, true).SelfRef<qz::Animator>();
+}
+
+void BuildSettingsPopup(GameObject& root, UIManager& ui) {
+    GameObject& popup = kit::Stretch(root, "setting");
+    ui.setting = popup.SelfRef();
+    auto& settings = popup.AddComponent<SettingPopup>();
+    GameObject& panel = Popup(popup, {900, 820});
+    TitlePlate(panel, kit::kTop, {0, 0}, 660, "Settings", 80);
+    IconButton(panel, "Btn_Close", kTopRight, {-60, -60}, 130, "icon/close", On(settings, &SettingPopup::Btn_Close));
+
+    struct Row {
+        const char* name;
+        const char* onIcon;
+        const char* offIcon;
+        const char* text;
+        float y;
+        std::function<void()> onClick;
+    };
+    const Row rows[] = {
+        {"btnSound", "icon/sound_on", "icon/sound_off", "Music & Sounds", 60, On(settings, &SettingPopup::Btn_btnSound)},
+        {"btnVibration", "icon/vibration_on", "icon/vibration_off", "Vibration", -170,
+         On(settings, &SettingPopup::Btn_vibration)},
+    };
+    for (const Row& r : rows) {
+        GameObject& button = ToggleButton(panel, r.name, kit::kCenter, {-270, r.y}, 170, r.onIcon, r.offIcon, r.onClick);
+        kit::AddLabel(kit::Rect(panel, std::string(r.name) + "_label", kit::kCenter, {90, r.y}, {500, 90}), r.text, 56,
+                      kCocoa, TextAnchor::MiddleLeft, true);
+        (r.name == std::string("btnSound") ? settings.btnSound : settings.btnVibration) = button.SelfRef();
+    }
+    kit::AddLabel(kit::Rect(panel, "footer", kit::kBottom, {0, 70}, {800, 60}), "Tap an icon to switch it on or off",
+                  36, kit::Rgb(160, 126, 104));
+    popup.SetActive(false);
+}
+
+void BuildDailyReward(GameObject& root, UIManager& ui) {
+    GameObject& popup = kit::Stretch(root, "dailyReward");
+    ui.dailyReward = popup.SelfRef();
+    GameObject& panel = Popup(popup, {900, 820});
+    TitlePlate(panel, kit::kTop, {0, 0}, 660, "Daily Reward", 72);
+    kit::AddImage(kit::Rect(panel, "icon", kit::kCenter, {0, 90}, {220, 220}), "icon/spin").raycastTarget = false;
+    qz::Label& amount = kit::AddLabel(kit::Rect(panel, "numberRewardTxt", kit::kCenter, {0, -110}, {700, 120}), "+1 spin",
+                                      96, kPinkText, TextAnchor::MiddleCenter, true);
+    ui.numberRewardTxt = amount.SelfRef<qz::Label>();
+    TextButton(panel, "CloseRewardPopup", kit::kBottom, {0, 130}, {420, 150}, "ui/button_green", "OK", 64,
+               kit::Rgb(60, 130, 60), On(ui, &UIManager::CloseRewardPopup));
+    popup.SetActive(false);
+}
+
+} // namespace
+
 void SetupMainScene(qz::Engine& engine) {
-    qz::GameObject& root = kit::Canvas(engine, "Main", 0);
-    kit::AddImage(kit::Stretch(root, "background"), "ui/menu_bg");
-    kit::AddLabel(kit::Rect(root, "title", kit::kTop, {0, -300}, {900, 200}), "Quenzy", 150, kit::Rgb(110, 72, 52),
-                  qz::TextAnchor::MiddleCenter, true);
-    kit::AddLabel(kit::Rect(root, "notice", kit::kCenter, {0, 0}, {900, 200}), "The menu is on its way.", 56,
-                  kit::Rgb(110, 72, 52));
+    GameObject& root = kit::Canvas(engine, "Main", 0);
+    kit::AddImage(kit::Stretch(root, "background"), "ui/menu_bg").raycastTarget = false;
+    auto& ui = root.AddComponent<UIManager>();
+
+    BuildHome(root, ui);
+    BuildPicker(root, ui);
+
+    GameObject& diy = ModeScreen(root, ui, "DIY_mode", "My Drinks");
+    ComingSoon(diy, "ui/mode_diy",
+               "Pour your own milk, drop in toppings and keep up to eight creations in your gallery.");
+    ui.DIY_mode = diy.SelfRef();
+    GameObject& chat = ModeScreen(root, ui, "chatMode", "Chat");
+    ComingSoon(chat, "ui/mode_chat", "Tap fun questions and chat with your bubble-tea buddy.");
+    ui.chatMode = chat.SelfRef();
+    GameObject& video = ModeScreen(root, ui, "videoMode", "Video Call");
+    ComingSoon(video, "ui/mode_video", "Call your favourite characters and see yourself in the corner.");
+    ui.videoMode = video.SelfRef();
+
+    // Popups last, so they draw over every screen.
+    BuildSettingsPopup(root, ui);
+    BuildDailyReward(root, ui);
 }

@@ -1,0 +1,246 @@
+#include "menu/UIManager.h"
+
+#include <exception>
+#include <optional>
+
+#include "ads/AdsManager.h"
+#include "analytics/EventName.h"
+#include "analytics/FirebaseManager.h"
+#include "audio/VibrationsManager.h"
+#include "core/Constant.h"
+#include "core/DataManager.h"
+#include "core/GameHelper.h"
+#include "core/GameManager.h"
+#include "menu/SettingToggles.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/WallClock.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/RectTransform.h"
+
+namespace {
+
+void SetActive(const qz::Ref<qz::GameObject>& object, bool active, const char* field) {
+    if (object) object->SetActive(active);
+    else qz::Log::Warning("menu: {} is not set in the scene", field);
+}
+
+void Fire(const qz::Ref<qz::Animator>& animator, const char* trigger, const char* field) {
+    if (animator) animator->SetTrigger(trigger);
+    else qz::Log::Warning("menu: the animator {} is not set in the scene; \"{}\" not fired", field, trigger);
+}
+
+GameManager* Flow(const char* what) {
+    GameManager* manager = GameManager::ins.get();
+    if (!manager) qz::Log::Error("menu: no game manager; {} cannot reach the drink scene", what);
+    return manager;
+}
+
+} // namespace
+
+void UIManager::OnFirstActive() {
+    if (GameManager* manager = Flow("the menu start")) {
+        if (manager->exitFromDIY) {
+            Btn_DIYMode();
+            manager->exitFromDIY = false;
+        }
+    }
+    SettingToggles::ShowFromRecord(btnSound, btnVibration);
+    SetActive(dailyReward, false, "dailyReward");
+
+    if (GameManager* manager = Flow("the picker")) manager->indexMilk = 0;
+    ShowDrinkPicture(0, 200);
+
+    if (AdsManager::ins) AdsManager::ins->ShowBanner();
+    else qz::Log::Warning("menu: no ads manager; no banner requested");
+}
+
+// --- Screens and settings
+
+void UIManager::CloseAllUI() {
+    SetActive(mainMenu, false, "mainMenu");
+    SetActive(playMode, false, "playMode");
+    SetActive(DIY_mode, false, "DIY_mode");
+    SetActive(videoMode, false, "videoMode");
+    SetActive(chatMode, false, "chatMode");
+}
+
+void UIManager::OpenMainMenu() {
+    settingClose = true;
+    if (settingAnimator) settingAnimator->Play("default");
+    else qz::Log::Warning("menu: settingAnimator is not set in the scene");
+}
+
+void UIManager::btn_setting() {
+    Fire(settingAnimator, settingClose ? GameManager::Open : GameManager::Close, "settingAnimator");
+    settingClose = !settingClose;
+}
+
+void UIManager::ShowSetting() {
+    MediumHaptic();
+    Interstitial([](UIManager& m) { SetActive(m.setting, true, "setting"); });
+}
+
+void UIManager::Btn_DIYMode() {
+    Interstitial([](UIManager& m) {
+        m.CloseAllUI();
+        SetActive(m.DIY_mode, true, "DIY_mode");
+    });
+    MediumHaptic();
+}
+
+void UIManager::Btn_VideoMode() {
+    Interstitial([](UIManager& m) {
+        m.CloseAllUI();
+        SetActive(m.videoMode, true, "videoMode");
+    });
+    MediumHaptic();
+}
+
+void UIManager::Btn_ChatMode() {
+    Interstitial([](UIManager& m) {
+        m.CloseAllUI();
+        SetActive(m.chatMode, true, "chatMode");
+    });
+    MediumHaptic();
+}
+
+void UIManager::Btn_BackToMenu() {
+    Interstitial([](UIManager& m) {
+        m.CloseAllUI();
+        SetActive(m.mainMenu, true, "mainMenu");
+        m.OpenMainMenu();
+    });
+    MediumHaptic();
+}
+
+void UIManager::Btn_btnSound() { SettingToggles::ToggleSound(btnSound); }
+
+void UIManager::Btn_vibration() { SettingToggles::ToggleVibration(btnVibration); }
+
+void UIManager::CloseRewardPopup() { SetActive(dailyReward, false, "dailyReward"); }
+
+qz::Routine UIManager::IE_CheckDailyReward(float delay, int count) {
+    co_await qz::WaitSeconds(delay);
+    if (!qz::Prefs::HasStore()) co_return;
+    qz::KeyValueStore& store = qz::Prefs::Store();
+    if (!store.HasKey(Data::DAILY_REWARD_TIME)) co_return;
+    const std::string stored = store.GetString(Data::DAILY_REWARD_TIME, "");
+    std::optional<int64_t> then = qz::WallClock::Parse(stored);
+    if (!then) {
+        qz::Log::Warning("menu: \"{}\" holds \"{}\", not a date and time; no daily reward", Data::DAILY_REWARD_TIME,
+                         stored);
+        co_return;
+    }
+    const int64_t days = (int64_t(GameHelper::CurrentTimeInSecond()) - *then) / 86400;
+    if (days != 1) co_return;
+    SetActive(dailyReward, true, "dailyReward");
+    if (numberRewardTxt) numberRewardTxt->SetText("+" + std::to_string(count) + " spin");
+}
+
+// --- Drink picker
+
+void UIManager::Btn_OpenPlayMode() {
+    Interstitial([](UIManager& m) { m.OpenPlayMode(); });
+    MediumHaptic();
+}
+
+void UIManager::OpenPlayMode() {
+    CloseAllUI();
+    SetActive(playMode, true, "playMode");
+    idx = 0;
+    GameManager* manager = Flow("the picker");
+    const int indexMilk = thuTuShow[0];
+    if (manager) manager->indexMilk = indexMilk;
+    ShowDrinkPicture(indexMilk, std::nullopt);
+    ShowTag(indexMilk);
+}
+
+void UIManager::Btn_Next(bool isRight) {
+    MediumHaptic();
+    Fire(btnleftAndRight, Constant::play, "btnleftAndRight");
+    Fire(drink, Constant::play, "drink");
+    if (isRight) {
+        Fire(change, Constant::right, "change");
+        Fire(contentAnim, Constant::right, "contentAnim");
+        idx += 1;
+    } else {
+        idx -= 1;
+        Fire(contentAnim, Constant::left, "contentAnim");
+        Fire(change, Constant::left, "change");
+    }
+    const int n = int(listContentPlayMode.size());
+    if (n == 0) {
+        qz::Log::Error("menu: the picker has no drink pictures; paging does nothing");
+        return;
+    }
+    const int p = ((idx % 13) + 13) % 13;
+    const int indexMilk = (thuTuShow[p] + n) % n;
+    if (GameManager* manager = Flow("the picker")) manager->indexMilk = indexMilk;
+    ShowDrinkPicture(indexMilk, 140);
+    ShowTag(indexMilk);
+}
+
+void UIManager::Btn_Drink() {
+    Interstitial([](UIManager& m) { m.StartDrink(); });
+    MediumHaptic();
+}
+
+void UIManager::StartDrink() {
+    GameManager* manager = Flow("the drink button");
+    if (!manager) return;
+    manager->modeGame = ModeGame::defaultMode;
+    manager->isLoadDIY = false;
+    const int indexMilk = manager->indexMilk;
+    if (indexMilk >= 0 && indexMilk < int(EventName::start_play.size())) {
+        try {
+            if (FirebaseManager::ins) FirebaseManager::ins->LogEvent(EventName::start_play[indexMilk]);
+        } catch (const std::exception& e) {
+            qz::Log::Exception("menu: the start event of drink {} failed: {}", indexMilk, e.what());
+        }
+    }
+    manager->loadSceneGame();
+}
+
+void UIManager::ShowDrinkPicture(int indexMilk, std::optional<float> y) {
+    if (!content_playMode) {
+        qz::Log::Warning("menu: content_playMode is not set in the scene");
+        return;
+    }
+    if (indexMilk < 0 || indexMilk >= int(listContentPlayMode.size())) {
+        qz::Log::Error("menu: no picture for drink {} ({} pictures)", indexMilk, listContentPlayMode.size());
+        return;
+    }
+    content_playMode->SetSprite(listContentPlayMode[indexMilk]);
+    content_playMode->SetNativeSize();
+    qz::RectTransform* rect = content_playMode->rectTransform();
+    if (rect && y) rect->SetAnchoredPosition({rect->anchoredPosition().x, *y});
+}
+
+void UIManager::ShowTag(int indexMilk) {
+    for (const qz::Ref<qz::GameObject>& tag : listTagImg)
+        if (tag) tag->SetActive(false);
+    if (indexMilk >= 0 && indexMilk < int(listTagImg.size()) && listTagImg[indexMilk])
+        listTagImg[indexMilk]->SetActive(true);
+    else qz::Log::Warning("menu: no tag badge for drink {}", indexMilk);
+}
+
+// --- Helpers
+
+void UIManager::Interstitial(std::function<void(UIManager&)> continuation) {
+    // The ad may end after the menu scene is gone; the continuation then has nothing to act on.
+    auto run = [self = SelfRef<UIManager>(), continuation = std::move(continuation)] {
+        if (self) continuation(*self);
+        else qz::Log::Warning("menu: the menu closed before the ad ended; its screen change is dropped");
+    };
+    if (AdsManager::ins) {
+        AdsManager::ins->ShowInterstitial("", run, false);
+        return;
+    }
+    qz::Log::Warning("menu: no ads manager; the screen changes without an ad");
+    run();
+}
+
+void UIManager::MediumHaptic() {
+    if (VibrationsManager::instance) VibrationsManager::instance->TriggerMediumImpact();
+    else qz::Log::Warning("menu: no vibrations manager; no touch feedback");
+}
