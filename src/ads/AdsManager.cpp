@@ -37,7 +37,9 @@ void AdsManager::ShowBanner() {
                   collapsible ? "secondary (collapsible)" : "mediation");
 }
 
-void AdsManager::BlockControl() { BlockControlAOA(2); }
+void AdsManager::BlockControl() {
+    BlockControlAOA(2);
+}
 
 void AdsManager::BlockControlAOA(float time) {
     if (panelBlockControl) panelBlockControl->SetActive(true);

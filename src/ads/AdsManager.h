@@ -34,7 +34,8 @@ public:
     bool isIOS = false;       // selects the iOS ad units of the mediation network; false on Android
     bool isCDPR_CCPA = false; // not read
     qz::Ref<qz::GameObject> panelBlockControl; // swallows touches while active; optional
-    float time_banner_interval = 0; // banner clock: s of game time since the last banner request
-    bool _isShowBanner = false;     // a banner was requested; runs the banner clock; never cleared
-    float _timeWatchAdsLastest = 0; // capping clock: s of game time since the last full-screen ad ended, or creation
+    float time_banner_interval = 0;            // banner clock: s of game time since the last banner request
+    bool _isShowBanner = false;                // a banner was requested; runs the banner clock; never cleared
+    // Capping clock: s of game time since the last full-screen ad ended, or since creation.
+    float _timeWatchAdsLastest = 0;
 };

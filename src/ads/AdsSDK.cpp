@@ -33,7 +33,8 @@ qz::Routine AdsSDK::IE_StartUp() {
     store.SetInt(kDayLastOpen, today);
     store.SetInt(kDaysPlayed, daysPlayed);
 
-    co_await qz::WaitUntil([] { return AdsManager::ins && AOAManager::ins && MaxManager::ins && FirebaseManager::ins; });
+    co_await qz::WaitUntil(
+        [] { return AdsManager::ins && AOAManager::ins && MaxManager::ins && FirebaseManager::ins; });
     store.SetInt(kFirstGame, 1);
     _isAdsSetupDone = true;
     FirebaseManager::ins->LogEvent(EventName::open_app);

@@ -21,22 +21,23 @@ public:
     static constexpr const char* kDaysPlayed = "daysPlayed";
     static constexpr const char* kFirstGame = "FirstGame";
 
-    float timeAdsCapping = 25;             // s of game time from the end of a full-screen ad (or start) to the next interstitial
-    bool isShowAdsInFirstLevel = true;     // not read
-    bool AdsResume = true;                 // offer an app-open ad whenever the app regains focus
-    bool AOA_IsShow = true;                // app-open ads may be shown at all
-    bool AOA_FirstOpen = true;             // not read
+    // S of game time from the end of a full-screen ad (or the start) to the next interstitial.
+    float timeAdsCapping = 25;
+    bool isShowAdsInFirstLevel = true;               // not read
+    bool AdsResume = true;                           // offer an app-open ad whenever the app regains focus
+    bool AOA_IsShow = true;                          // app-open ads may be shown at all
+    bool AOA_FirstOpen = true;                       // not read
     bool collapsible_banner_enabled = true;          // the banner comes from the secondary network
     bool collapsible_banner_fallback_enabled = true; // a failed banner is asked of the other network
     int64_t collapsible_banner_interval = 120;       // banner-clock s before a fresh collapsible request
-    int typeAdsResume = 0;                 // not read
-    bool isMkt = false;                    // rewarded requests are granted at once, without an ad
-    bool canShowAds = false;               // not read
-    int timeInstall = 0;                   // local wall-clock s of the first start
-    int timeLastOpen = 0;                  // local wall-clock s of the previous start
-    int daysPlayed = 0;                    // starts on a later day than the start before
-    int dayLastOpen = 0;                   // day number of the previous start
-    bool _isAdsSetupDone = false;          // the ads managers all exist and "open_app" was sent
+    int typeAdsResume = 0;                           // not read
+    bool isMkt = false;                              // rewarded requests are granted at once, without an ad
+    bool canShowAds = false;                         // not read
+    int timeInstall = 0;                             // local wall-clock s of the first start
+    int timeLastOpen = 0;                            // local wall-clock s of the previous start
+    int daysPlayed = 0;                              // starts on a later day than the start before
+    int dayLastOpen = 0;                             // day number of the previous start
+    bool _isAdsSetupDone = false;                    // the ads managers all exist and "open_app" was sent
 
 private:
     qz::Routine IE_StartUp();

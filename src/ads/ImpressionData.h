@@ -8,6 +8,6 @@ struct ImpressionData {
     std::string NetworkName;      // the network that served the ad
     std::string AdUnitIdentifier; // the ad unit of the event
     std::string Placement;
-    double Revenue = 0;           // US dollars
-    std::string AdFormat;         // "interstitial", "video_reward" or "mrec"
+    double Revenue = 0;   // US dollars
+    std::string AdFormat; // "interstitial", "video_reward" or "mrec"
 };

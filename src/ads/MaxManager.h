@@ -21,8 +21,9 @@ public:
     // The network has an interstitial ready for this platform's interstitial unit.
     bool IsLoadedInterstitial() const;
 
-    std::function<void()> OnInter_Finish; // pending finish callback of the last interstitial request past capping
-    bool showingVideoAds = false;         // set when a show starts
+    std::function<void()>
+        OnInter_Finish;           // pending finish callback of the last interstitial request past capping
+    bool showingVideoAds = false; // set when a show starts
 
 private:
     // The interstitial unit of this platform (iOS when AdsManager::isIOS).

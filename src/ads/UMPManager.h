@@ -14,7 +14,8 @@ public:
     void OnCreate() override;
 
     // Stores the three callbacks, replacing any stored before.
-    void InitUMP(std::function<void()> callback, std::function<void()> pauseFunc, std::function<void()> resumeFunc);
+    void InitUMP(std::function<void()> callback, std::function<void()> pauseFunc,
+                 std::function<void()> resumeFunc);
 
     bool _isDebug = false;                   // not read
     std::vector<std::string> _testDeviceIds; // not read

@@ -8,7 +8,13 @@
 
 class AppsflyerEventRegister {
 public:
-    enum class Hook { af_inters_call, af_inters_displayed, af_rewarded_call, af_rewarded_displayed, af_rewarded_ad_completed };
+    enum class Hook {
+        af_inters_call,
+        af_inters_displayed,
+        af_rewarded_call,
+        af_rewarded_displayed,
+        af_rewarded_ad_completed
+    };
 
     static void af_inters_call() { Count(Hook::af_inters_call); }
     static void af_inters_displayed() { Count(Hook::af_inters_displayed); }

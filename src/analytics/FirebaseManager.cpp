@@ -8,8 +8,12 @@ using qz::AnalyticsParam;
 
 namespace {
 
-AnalyticsParam Text(const char* name, std::string value) { return {name, std::move(value)}; }
-AnalyticsParam Integer(const char* name, int64_t value) { return {name, value}; }
+AnalyticsParam Text(const char* name, std::string value) {
+    return {name, std::move(value)};
+}
+AnalyticsParam Integer(const char* name, int64_t value) {
+    return {name, value};
+}
 
 } // namespace
 
@@ -23,7 +27,9 @@ void FirebaseManager::LogEvent(const std::string& name, const std::string&, cons
     qz::Services::Analytics().LogEvent(name);
 }
 
-bool FirebaseManager::TypedReportsOpen() const { return fireBaseReady && qz::Build::IsRelease(); }
+bool FirebaseManager::TypedReportsOpen() const {
+    return fireBaseReady && qz::Build::IsRelease();
+}
 
 void FirebaseManager::SendTyped(const char* name, std::vector<AnalyticsParam> params) {
     if (!TypedReportsOpen()) return;
@@ -32,9 +38,9 @@ void FirebaseManager::SendTyped(const char* name, std::vector<AnalyticsParam> pa
 
 void FirebaseManager::check_point_time(int check_point, const std::string& name_game_cur,
                                        const std::string& name_game_max) {
-    SendTyped(EventName::check_point_time, {Integer(check_point <= 9 ? "checkpoint_0" : "checkpoint_", check_point),
-                                            Text("name_game_cur", name_game_cur),
-                                            Text("name_game_max", name_game_max)});
+    SendTyped(EventName::check_point_time,
+              {Integer(check_point <= 9 ? "checkpoint_0" : "checkpoint_", check_point),
+               Text("name_game_cur", name_game_cur), Text("name_game_max", name_game_max)});
 }
 
 void FirebaseManager::check_point_level(int level) {
@@ -47,7 +53,8 @@ void FirebaseManager::check_point_end(int level, bool isWin) {
 }
 
 void FirebaseManager::level_complete(const std::string& level, int timeplayed) {
-    SendTyped(EventName::level_complete, {Text("level", level), Text("timeplayed", std::to_string(timeplayed))});
+    SendTyped(EventName::level_complete,
+              {Text("level", level), Text("timeplayed", std::to_string(timeplayed))});
 }
 
 void FirebaseManager::level_fail(const std::string& level, int failcount) {
@@ -82,19 +89,38 @@ void FirebaseManager::ads_reward_complete(const std::string& placement) {
     SendTyped(EventName::reward_complete, {Text("placement", placement)});
 }
 
-void FirebaseManager::ads_inter_click() { SendTyped(EventName::inter_attempt); }
-void FirebaseManager::ads_inter_show() { SendTyped(EventName::af_inters); }
-void FirebaseManager::ads_inter_display_fail() { SendTyped(EventName::ads_inter_display_fail); }
-void FirebaseManager::ads_inter_load_fail() { SendTyped(EventName::ads_inter_load_fail); }
-void FirebaseManager::ads_inter_load_fail_lastest() { SendTyped(EventName::ads_inter_load_fail_lastest); }
-void FirebaseManager::ads_inter_show_admob() { SendTyped(EventName::af_inters_admob); }
-void FirebaseManager::ads_inter_display_fail_admob() { SendTyped(EventName::ads_inter_display_fail_admob); }
-void FirebaseManager::ads_inter_load_fail_admob() { SendTyped(EventName::ads_inter_load_fail_admob); }
+void FirebaseManager::ads_inter_click() {
+    SendTyped(EventName::inter_attempt);
+}
+void FirebaseManager::ads_inter_show() {
+    SendTyped(EventName::af_inters);
+}
+void FirebaseManager::ads_inter_display_fail() {
+    SendTyped(EventName::ads_inter_display_fail);
+}
+void FirebaseManager::ads_inter_load_fail() {
+    SendTyped(EventName::ads_inter_load_fail);
+}
+void FirebaseManager::ads_inter_load_fail_lastest() {
+    SendTyped(EventName::ads_inter_load_fail_lastest);
+}
+void FirebaseManager::ads_inter_show_admob() {
+    SendTyped(EventName::af_inters_admob);
+}
+void FirebaseManager::ads_inter_display_fail_admob() {
+    SendTyped(EventName::ads_inter_display_fail_admob);
+}
+void FirebaseManager::ads_inter_load_fail_admob() {
+    SendTyped(EventName::ads_inter_load_fail_admob);
+}
 
 void FirebaseManager::ADS_RevenuePain(const ImpressionData& data) {
-    SendTyped(EventName::ad_impression,
-              {Text("ad_platform", "applovin"), Text("ad_source", data.NetworkName),
-               Text("ad_unit_name", data.AdUnitIdentifier), Text("currency", "USD"), {"value", data.Revenue},
-               Text("placement", data.Placement), Text("country_code", data.CountryCode),
-               Text("ad_format", data.AdFormat)});
+    SendTyped(EventName::ad_impression, {Text("ad_platform", "applovin"),
+                                         Text("ad_source", data.NetworkName),
+                                         Text("ad_unit_name", data.AdUnitIdentifier),
+                                         Text("currency", "USD"),
+                                         {"value", data.Revenue},
+                                         Text("placement", data.Placement),
+                                         Text("country_code", data.CountryCode),
+                                         Text("ad_format", data.AdFormat)});
 }

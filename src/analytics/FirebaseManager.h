@@ -23,7 +23,8 @@ public:
 
     // --- Typed reports: sent when ready and in a release build
     // "check_point_time": "checkpoint_0" (check_point <= 9) or "checkpoint_", integer; the two names.
-    void check_point_time(int check_point, const std::string& name_game_cur, const std::string& name_game_max);
+    void check_point_time(int check_point, const std::string& name_game_cur,
+                          const std::string& name_game_max);
     // "start_level": "level_0" (level <= 9) or "level_", integer.
     void check_point_level(int level);
     // "end_level": "level_0" (level < 10) or "level_", integer; "is_win" "win" or "lose".
@@ -33,15 +34,17 @@ public:
     // "level_fail": "level"; "failcount" as decimal text.
     void level_fail(const std::string& level, int failcount);
     // "earn_virtual_currency": "virtual_currency_name"; "value" integer; "source".
-    void earn_virtual_currency(const std::string& virtual_currency_name, int amount, const std::string& source);
+    void earn_virtual_currency(const std::string& virtual_currency_name, int amount,
+                               const std::string& source);
     // "spend_virtual_currency": "virtual_currency_name"; "value" integer; "item_name".
-    void spend_virtual_currency(const std::string& virtual_currency_name, int amount, const std::string& item_name);
-    void ads_reward_click(const std::string& placement);                            // "reward_click"
-    void ads_reward_show(const std::string& placement);                             // "af_reward"
+    void spend_virtual_currency(const std::string& virtual_currency_name, int amount,
+                                const std::string& item_name);
+    void ads_reward_click(const std::string& placement);                             // "reward_click"
+    void ads_reward_show(const std::string& placement);                              // "af_reward"
     void ads_reward_fail(const std::string& placement, const std::string& errormsg); // "reward_fail"
-    void ads_reward_complete(const std::string& placement);                         // "reward_complete"
-    void ads_inter_click();              // "inter_attempt"
-    void ads_inter_show();               // "af_inters"
+    void ads_reward_complete(const std::string& placement);                          // "reward_complete"
+    void ads_inter_click();                                                          // "inter_attempt"
+    void ads_inter_show();                                                           // "af_inters"
     void ads_inter_display_fail();       // "ads_inter_display_fail"
     void ads_inter_load_fail();          // "ads_inter_load_fail"
     void ads_inter_load_fail_lastest();  // "ads_inter_load_fail_lastest"

@@ -15,7 +15,8 @@ SoundManager* Manager(const char* operation) {
 
 // The record's settings; null (with a line saying so) before the boot has loaded the record.
 const PlayerData* Settings(const char* operation) {
-    const PlayerData* record = DataManager::ins && DataManager::ins->playerData ? DataManager::ins->playerData.get() : nullptr;
+    const PlayerData* record =
+        DataManager::ins && DataManager::ins->playerData ? DataManager::ins->playerData.get() : nullptr;
     if (!record) qz::Log::Info("sound: the player record is not loaded yet; {} stays silent", operation);
     return record;
 }
@@ -55,8 +56,10 @@ void SoundManager::OnCreate() {
 void SoundManager::OnFirstActive() {
     if (ins.get() != this) return;
     // The boot loads the record when the game manager first runs, which may be after this.
-    if (DataManager::ins && DataManager::ins->isLoaded) PlayMusicBg(bgMusic);
-    else StartRoutine(WaitForRecordThenPlay());
+    if (DataManager::ins && DataManager::ins->isLoaded)
+        PlayMusicBg(bgMusic);
+    else
+        StartRoutine(WaitForRecordThenPlay());
 }
 
 qz::Routine SoundManager::WaitForRecordThenPlay() {
@@ -148,7 +151,9 @@ void SoundManager::StopAllEfxSound() {
 
 // --- Instance operations
 
-void SoundManager::StartSoundManager() { PlayMusicBg(bgMusic); }
+void SoundManager::StartSoundManager() {
+    PlayMusicBg(bgMusic);
+}
 
 void SoundManager::ChangeSound(const SoundInfor& sound, float time) {
     if (!MusicOn("a music change")) return;

@@ -32,16 +32,26 @@ bool VibrationsManager::VibrationOn() {
     return DataManager::ins->playerData->isVibrate;
 }
 
-void VibrationsManager::TriggerDefault() { qz::Device::Haptic().Vibrate(); }
+void VibrationsManager::TriggerDefault() {
+    qz::Device::Haptic().Vibrate();
+}
 
 void VibrationsManager::TriggerVibrate() {
     if (VibrationOn()) qz::Device::Haptic().DefaultVibration();
 }
 
-void VibrationsManager::TriggerSelection() { qz::Device::Haptic().Haptic(HapticType::Selection); }
-void VibrationsManager::TriggerSuccess() { qz::Device::Haptic().Haptic(HapticType::Success); }
-void VibrationsManager::TriggerWarning() { qz::Device::Haptic().Haptic(HapticType::Warning); }
-void VibrationsManager::TriggerFailure() { qz::Device::Haptic().Haptic(HapticType::Failure); }
+void VibrationsManager::TriggerSelection() {
+    qz::Device::Haptic().Haptic(HapticType::Selection);
+}
+void VibrationsManager::TriggerSuccess() {
+    qz::Device::Haptic().Haptic(HapticType::Success);
+}
+void VibrationsManager::TriggerWarning() {
+    qz::Device::Haptic().Haptic(HapticType::Warning);
+}
+void VibrationsManager::TriggerFailure() {
+    qz::Device::Haptic().Haptic(HapticType::Failure);
+}
 
 void VibrationsManager::TriggerLightImpact() {
     if (VibrationOn()) qz::Device::Haptic().Haptic(HapticType::LightImpact);

@@ -15,7 +15,8 @@ namespace {
 // Full-screen and transparent: it only takes the taps while an ad is about to cover the screen.
 qz::GameObject& BuildBlockPanel(qz::Engine& engine) {
     qz::GameObject& root = kit::Canvas(engine, "panelBlockControl", 95);
-    engine.DontDestroyOnLoad(root); // here, not by a keep-alive component: that would not run on a hidden object
+    engine.DontDestroyOnLoad(
+        root); // here, not by a keep-alive component: that would not run on a hidden object
     kit::AddImage(kit::Stretch(root, "blocker"), "ui/overlay_dim", glm::vec4(1, 1, 1, 0));
     root.SetActive(false);
     return root;

@@ -25,7 +25,8 @@ struct Navigator : qz::Component {
     bool ranInsideTheCall = false;
     void Navigate() {
         int before = runs;
-        AdsManager::ins->ShowInterstitial("", [this] { ++runs; }, false);
+        AdsManager::ins->ShowInterstitial(
+            "", [this] { ++runs; }, false);
         ranInsideTheCall = runs == before + 1;
     }
 };
@@ -66,12 +67,15 @@ struct AdsGame {
     void UseNetwork(qz::MediationSdk& network) {
         qz::Services::Use({&game.app().analytics(), &network, &qz::Services::AdUnits()});
     }
-    ~AdsGame() { qz::Services::Use({&game.app().analytics(), &game.app().mediation(), &qz::Services::AdUnits()}); }
+    ~AdsGame() {
+        qz::Services::Use({&game.app().analytics(), &game.app().mediation(), &qz::Services::AdUnits()});
+    }
 };
 
 } // namespace
 
-TEST(AdsManager, NoInterstitialEventWithinTheCappingAndAfterItTheRequestIsReportedAndTheContinuationRunsOnce) {
+TEST(AdsManager,
+     NoInterstitialEventWithinTheCappingAndAfterItTheRequestIsReportedAndTheContinuationRunsOnce) {
     for (bool offline : {false, true}) {
         AdsGame g(true, offline);
         for (double at : {1.0, 12.0, 24.5}) {
@@ -86,7 +90,8 @@ TEST(AdsManager, NoInterstitialEventWithinTheCappingAndAfterItTheRequestIsReport
         int64_t hooks = AppsflyerEventRegister::Calls(Hook::af_inters_call);
         g.screen->Navigate();
         EXPECT_TRUE(g.screen->ranInsideTheCall);
-        EXPECT_EQ(g.AdEvents(), (std::vector<std::string>{"ads_inter_load_fail", "inter_attempt"})) << "offline " << offline;
+        EXPECT_EQ(g.AdEvents(), (std::vector<std::string>{"ads_inter_load_fail", "inter_attempt"}))
+            << "offline " << offline;
         EXPECT_EQ(AppsflyerEventRegister::Calls(Hook::af_inters_call), hooks + 1);
         g.game.Wait(3);
         EXPECT_EQ(g.screen->runs, 4);

@@ -10,8 +10,12 @@
 
 namespace {
 
-int SecondsOf(const char* clock) { return int(*qz::WallClock::Parse(clock)); }
-int DayOf(const char* clock) { return SecondsOf(clock) / 86400; }
+int SecondsOf(const char* clock) {
+    return int(*qz::WallClock::Parse(clock));
+}
+int DayOf(const char* clock) {
+    return SecondsOf(clock) / 86400;
+}
 
 constexpr const char* kFirstStart = "2026-12-22T10:00:00";
 

@@ -37,7 +37,9 @@ struct AnalyticsGame : ::testing::Test {
     FirebaseManager* fb = nullptr;
 };
 
-std::string Text(const AnalyticsValue& v) { return std::get<std::string>(v); }
+std::string Text(const AnalyticsValue& v) {
+    return std::get<std::string>(v);
+}
 
 } // namespace
 
@@ -107,7 +109,9 @@ TEST_F(AnalyticsGame, ParameterNamesAndKindsFollowEachReport) {
         {[&] { fb->ads_inter_show_admob(); }, "af_inters_admob", {}},
         {[&] { fb->ads_inter_display_fail_admob(); }, "ads_inter_display_fail_admob", {}},
         {[&] { fb->ads_inter_load_fail_admob(); }, "ads_inter_load_fail_admob", {}},
-        {[&] { fb->ADS_RevenuePain({"VN", "admob", "0000000000000001", "inter", 0.0125, "interstitial"}); },
+        {[&] {
+             fb->ADS_RevenuePain({"VN", "admob", "0000000000000001", "inter", 0.0125, "interstitial"});
+         },
          "ad_impression",
          {{"ad_platform", "applovin"}, // whichever network served the ad
           {"ad_source", "admob"},
@@ -119,8 +123,10 @@ TEST_F(AnalyticsGame, ParameterNamesAndKindsFollowEachReport) {
           {"ad_format", "interstitial"}}},
     };
     size_t warnings = 0;
-    for (const qz::LogLine& l : qz::Log::Lines()) warnings += l.kind == qz::LogKind::Warning;
-    for (const Case& c : cases) c.send();
+    for (const qz::LogLine& l : qz::Log::Lines())
+        warnings += l.kind == qz::LogKind::Warning;
+    for (const Case& c : cases)
+        c.send();
     std::vector<qz::StoredEvent> sent = Sent();
     ASSERT_EQ(sent.size(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -128,19 +134,22 @@ TEST_F(AnalyticsGame, ParameterNamesAndKindsFollowEachReport) {
         ASSERT_EQ(sent[i].params.size(), cases[i].params.size()) << cases[i].event;
         for (size_t p = 0; p < cases[i].params.size(); ++p) {
             EXPECT_EQ(sent[i].params[p].name, cases[i].params[p].name) << cases[i].event;
-            EXPECT_EQ(sent[i].params[p].value, cases[i].params[p].value) << cases[i].event << " " << cases[i].params[p].name;
+            EXPECT_EQ(sent[i].params[p].value, cases[i].params[p].value)
+                << cases[i].event << " " << cases[i].params[p].name;
         }
     }
     // Every report is inside the service's limits: nothing was trimmed or refused.
     size_t after = 0;
-    for (const qz::LogLine& l : qz::Log::Lines()) after += l.kind == qz::LogKind::Warning;
+    for (const qz::LogLine& l : qz::Log::Lines())
+        after += l.kind == qz::LogKind::Warning;
     EXPECT_EQ(after, warnings);
 }
 
 TEST_F(AnalyticsGame, EveryEventNameOfTheGameIsOneTheServiceAccepts) {
     fb->fireBaseReady = true;
-    std::vector<const char*> names = {EventName::open_app, EventName::af_AOA, EventName::start_DIY,
-                                      EventName::finish_DIY, EventName::reward_background, EventName::refill_play};
+    std::vector<const char*> names = {EventName::open_app,          EventName::af_AOA,
+                                      EventName::start_DIY,         EventName::finish_DIY,
+                                      EventName::reward_background, EventName::refill_play};
     names.insert(names.end(), EventName::start_play.begin(), EventName::start_play.end());
     for (const char* name : names) {
         EXPECT_TRUE(qz::AnalyticsService::IsValidName(name)) << name;
@@ -163,12 +172,14 @@ TEST_F(AnalyticsGame, TheAttributionHooksSendNothing) {
     const Hook hooks[] = {Hook::af_inters_call, Hook::af_inters_displayed, Hook::af_rewarded_call,
                           Hook::af_rewarded_displayed, Hook::af_rewarded_ad_completed};
     int64_t before[5];
-    for (int i = 0; i < 5; ++i) before[i] = AppsflyerEventRegister::Calls(hooks[i]);
+    for (int i = 0; i < 5; ++i)
+        before[i] = AppsflyerEventRegister::Calls(hooks[i]);
     AppsflyerEventRegister::af_inters_call();
     AppsflyerEventRegister::af_inters_displayed();
     AppsflyerEventRegister::af_rewarded_call();
     AppsflyerEventRegister::af_rewarded_displayed();
     AppsflyerEventRegister::af_rewarded_ad_completed();
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(AppsflyerEventRegister::Calls(hooks[i]), before[i] + 1);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(AppsflyerEventRegister::Calls(hooks[i]), before[i] + 1);
     EXPECT_TRUE(Sent().empty());
 }

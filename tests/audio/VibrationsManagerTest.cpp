@@ -22,15 +22,24 @@ struct Trigger {
 };
 
 const Trigger kTriggers[] = {
-    {"TriggerDefault", &VibrationsManager::TriggerDefault, false, HapticCallKind::DeviceVibration, HapticType::Selection},
-    {"TriggerVibrate", &VibrationsManager::TriggerVibrate, true, HapticCallKind::DefaultVibration, HapticType::Selection},
-    {"TriggerSelection", &VibrationsManager::TriggerSelection, false, HapticCallKind::Haptic, HapticType::Selection},
-    {"TriggerSuccess", &VibrationsManager::TriggerSuccess, false, HapticCallKind::Haptic, HapticType::Success},
-    {"TriggerWarning", &VibrationsManager::TriggerWarning, false, HapticCallKind::Haptic, HapticType::Warning},
-    {"TriggerFailure", &VibrationsManager::TriggerFailure, false, HapticCallKind::Haptic, HapticType::Failure},
-    {"TriggerLightImpact", &VibrationsManager::TriggerLightImpact, true, HapticCallKind::Haptic, HapticType::LightImpact},
-    {"TriggerMediumImpact", &VibrationsManager::TriggerMediumImpact, true, HapticCallKind::Haptic, HapticType::HeavyImpact},
-    {"TriggerHeavyImpact", &VibrationsManager::TriggerHeavyImpact, true, HapticCallKind::Haptic, HapticType::HeavyImpact},
+    {"TriggerDefault", &VibrationsManager::TriggerDefault, false, HapticCallKind::DeviceVibration,
+     HapticType::Selection},
+    {"TriggerVibrate", &VibrationsManager::TriggerVibrate, true, HapticCallKind::DefaultVibration,
+     HapticType::Selection},
+    {"TriggerSelection", &VibrationsManager::TriggerSelection, false, HapticCallKind::Haptic,
+     HapticType::Selection},
+    {"TriggerSuccess", &VibrationsManager::TriggerSuccess, false, HapticCallKind::Haptic,
+     HapticType::Success},
+    {"TriggerWarning", &VibrationsManager::TriggerWarning, false, HapticCallKind::Haptic,
+     HapticType::Warning},
+    {"TriggerFailure", &VibrationsManager::TriggerFailure, false, HapticCallKind::Haptic,
+     HapticType::Failure},
+    {"TriggerLightImpact", &VibrationsManager::TriggerLightImpact, true, HapticCallKind::Haptic,
+     HapticType::LightImpact},
+    {"TriggerMediumImpact", &VibrationsManager::TriggerMediumImpact, true, HapticCallKind::Haptic,
+     HapticType::HeavyImpact},
+    {"TriggerHeavyImpact", &VibrationsManager::TriggerHeavyImpact, true, HapticCallKind::Haptic,
+     HapticType::HeavyImpact},
 };
 
 } // namespace

@@ -5,7 +5,11 @@ namespace {
 bool g_development = false;
 }
 
-bool IsDevelopment() { return g_development; }
-void SetDevelopment(bool development) { g_development = development; }
+bool IsDevelopment() {
+    return g_development;
+}
+void SetDevelopment(bool development) {
+    g_development = development;
+}
 
 } // namespace qz::Build

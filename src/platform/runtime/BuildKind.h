@@ -9,8 +9,12 @@ namespace qz::Build {
 bool IsDevelopment();
 void SetDevelopment(bool development);
 // Always false here: the game never runs inside an editor.
-inline constexpr bool IsEditor() { return false; }
+inline constexpr bool IsEditor() {
+    return false;
+}
 // Neither a development build nor inside the editor.
-inline bool IsRelease() { return !IsDevelopment() && !IsEditor(); }
+inline bool IsRelease() {
+    return !IsDevelopment() && !IsEditor();
+}
 
 } // namespace qz::Build

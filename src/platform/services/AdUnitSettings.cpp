@@ -20,8 +20,9 @@ bool isSdkKey(const std::string& s) {
 }
 
 bool isAdUnit(const std::string& s) {
-    return s.size() == kAdUnitLength &&
-           std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return s.size() == kAdUnitLength && std::all_of(s.begin(), s.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 void readText(const ordered_json& obj, const char* key, std::string& out, bool emptyAllowed,
@@ -92,7 +93,8 @@ AdUnitSettings LoadAdUnitSettings(const std::string& path) {
     }
     std::vector<std::string> problems;
     AdUnitSettings settings = AdUnitSettingsFromJson(*json, {}, problems);
-    for (const std::string& p : problems) Log::Warning("ad units: \"{}\": {}; kept the default", path, p);
+    for (const std::string& p : problems)
+        Log::Warning("ad units: \"{}\": {}; kept the default", path, p);
     return settings;
 }
 

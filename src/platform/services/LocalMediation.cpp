@@ -39,10 +39,13 @@ LocalMediationSettings LocalMediationSettingsFromJson(const ordered_json& obj, L
     readSeconds(obj, "loadSeconds", base.loadSeconds, problems);
     std::string country = base.countryCode;
     std::string problem;
-    if (!ReadField(obj, "countryCode", country, &problem)) problems.push_back(problem);
-    else if (country.size() != 2 || !std::all_of(country.begin(), country.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+    if (!ReadField(obj, "countryCode", country, &problem))
+        problems.push_back(problem);
+    else if (country.size() != 2 ||
+             !std::all_of(country.begin(), country.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
         problems.push_back(fmt::format("\"countryCode\" must be two capital letters, not \"{}\"", country));
-    else base.countryCode = country;
+    else
+        base.countryCode = country;
     return base;
 }
 
@@ -51,7 +54,9 @@ LocalMediation::LocalMediation(Engine& engine, LocalMediationSettings settings, 
     engine_.AddSystem(this);
 }
 
-LocalMediation::~LocalMediation() { engine_.RemoveSystem(this); }
+LocalMediation::~LocalMediation() {
+    engine_.RemoveSystem(this);
+}
 
 void LocalMediation::Record(MediationCall::Kind kind, const std::string& argument) {
     if (calls_.size() >= kMaxKeptCalls) calls_.erase(calls_.begin(), calls_.begin() + kMaxKeptCalls / 10);
@@ -74,7 +79,8 @@ void LocalMediation::SetUserId(const std::string& userId) {
 
 void LocalMediation::Initialize(std::function<void()> onInitialized) {
     Record(MediationCall::Kind::Initialize, "");
-    if (sdkKey_.empty()) Log::Warning("mediation: initialised without an SDK key; the local network serves anyway");
+    if (sdkKey_.empty())
+        Log::Warning("mediation: initialised without an SDK key; the local network serves anyway");
     if (initialized_) {
         if (onInitialized) Later(0, std::move(onInitialized));
         return;
@@ -87,27 +93,38 @@ void LocalMediation::Initialize(std::function<void()> onInitialized) {
         initializing_ = false;
         std::vector<std::function<void()>> waiters;
         waiters.swap(initWaiters_);
-        for (auto& w : waiters) w();
+        for (auto& w : waiters)
+            w();
     });
 }
 
-std::string LocalMediation::CountryCode() const { return initialized_ ? settings_.countryCode : std::string(); }
+std::string LocalMediation::CountryCode() const {
+    return initialized_ ? settings_.countryCode : std::string();
+}
 
-void LocalMediation::SetInterstitialEvents(MediationAdEvents events) { interstitialEvents_ = std::move(events); }
+void LocalMediation::SetInterstitialEvents(MediationAdEvents events) {
+    interstitialEvents_ = std::move(events);
+}
 
 void LocalMediation::LoadInterstitial(const std::string& adUnitId) {
     Record(MediationCall::Kind::LoadInterstitial, adUnitId);
     MediationError error;
-    if (adUnitId.empty()) error = {kInvalidAdUnit, "Invalid ad unit identifier"};
-    else if (!initialized_) error = {kNotInitialized, "The SDK is not initialized"};
-    else if (reachable_ && !reachable_()) error = {kNoConnection, "No network connection"};
-    else error = {kNoFill, "No Fill"};
+    if (adUnitId.empty())
+        error = {kInvalidAdUnit, "Invalid ad unit identifier"};
+    else if (!initialized_)
+        error = {kNotInitialized, "The SDK is not initialized"};
+    else if (reachable_ && !reachable_())
+        error = {kNoConnection, "No network connection"};
+    else
+        error = {kNoFill, "No Fill"};
     Later(settings_.loadSeconds, [this, adUnitId, error] {
         if (interstitialEvents_.loadFailed) interstitialEvents_.loadFailed(adUnitId, error);
     });
 }
 
-bool LocalMediation::IsInterstitialReady(const std::string&) const { return false; }
+bool LocalMediation::IsInterstitialReady(const std::string&) const {
+    return false;
+}
 
 void LocalMediation::ShowInterstitial(const std::string& adUnitId, const std::string& placement) {
     Record(MediationCall::Kind::ShowInterstitial, adUnitId);
@@ -122,13 +139,16 @@ void LocalMediation::ShowInterstitial(const std::string& adUnitId, const std::st
 void LocalMediation::PollEvents() {
     double now = engine_.time.unscaledTime + kDueSlack;
     std::vector<Answer> due;
-    auto split = std::stable_partition(pending_.begin(), pending_.end(), [now](const Answer& a) { return a.due > now; });
+    auto split = std::stable_partition(pending_.begin(), pending_.end(),
+                                       [now](const Answer& a) { return a.due > now; });
     std::move(split, pending_.end(), std::back_inserter(due));
     pending_.erase(split, pending_.end());
-    std::sort(due.begin(), due.end(),
-              [](const Answer& a, const Answer& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    std::sort(due.begin(), due.end(), [](const Answer& a, const Answer& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
     // Answers may ask for more; those come in a later frame.
-    for (Answer& a : due) a.deliver();
+    for (Answer& a : due)
+        a.deliver();
 }
 
 } // namespace qz

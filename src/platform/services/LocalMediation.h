@@ -17,8 +17,8 @@
 namespace qz {
 
 struct LocalMediationSettings {
-    float initSeconds = 0.5f;  // from Initialize to its completion, s (>= 0)
-    float loadSeconds = 1.0f;  // from a load request to its answer, s (>= 0)
+    float initSeconds = 0.5f; // from Initialize to its completion, s (>= 0)
+    float loadSeconds = 1.0f; // from a load request to its answer, s (>= 0)
     std::string countryCode = "US";
 };
 

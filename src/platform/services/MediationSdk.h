@@ -28,7 +28,8 @@ struct MediationAdEvents {
     std::function<void(const std::string& adUnitId, const MediationAdInfo&)> loaded;
     std::function<void(const std::string& adUnitId, const MediationError&)> loadFailed;
     std::function<void(const std::string& adUnitId, const MediationAdInfo&)> displayed;
-    std::function<void(const std::string& adUnitId, const MediationError&, const MediationAdInfo&)> displayFailed;
+    std::function<void(const std::string& adUnitId, const MediationError&, const MediationAdInfo&)>
+        displayFailed;
     std::function<void(const std::string& adUnitId, const MediationAdInfo&)> clicked;
     std::function<void(const std::string& adUnitId, const MediationAdInfo&)> hidden; // dismissed
     std::function<void(const std::string& adUnitId, const MediationAdInfo&)> revenuePaid;

@@ -20,10 +20,11 @@ TEST(AdUnitSettings, ValuesOfTheNetworksFormAreTakenAndOthersKeepTheDefault) {
     };
     const AdUnitSettings d;
     const Case cases[] = {
-        {R"({"sdkKey": ")" + key + R"(", "android": {"interstitial": "0123456789abcdef"}, "ios": {"interstitial": "fedcba9876543210"}})",
+        {R"({"sdkKey": ")" + key +
+             R"(", "android": {"interstitial": "0123456789abcdef"}, "ios": {"interstitial": "fedcba9876543210"}})",
          key, "0123456789abcdef", "fedcba9876543210", 0},
-        {R"({"ios": {"interstitial": ""}})", "", d.android.interstitial, "", 0},      // empty is allowed for iOS
-        {R"({"android": {"interstitial": ""}})", "", d.android.interstitial, "", 1},  // not for Android
+        {R"({"ios": {"interstitial": ""}})", "", d.android.interstitial, "", 0}, // empty is allowed for iOS
+        {R"({"android": {"interstitial": ""}})", "", d.android.interstitial, "", 1}, // not for Android
         {R"({"android": {"interstitial": "0123456789ABCDEF"}})", "", d.android.interstitial, "", 1},
         {R"({"android": {"rewarded": "0123"}, "sdkKey": "short"})", "", d.android.interstitial, "", 2},
         {R"({"android": "0123456789abcdef"})", "", d.android.interstitial, "", 1},

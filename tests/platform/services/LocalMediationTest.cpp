@@ -25,7 +25,8 @@ struct MediationTest : ::testing::Test {
         events.loadFailed = [this](const std::string& unit, const MediationError& e) {
             Note("loadFailed " + unit + " " + std::to_string(e.code));
         };
-        events.displayFailed = [this](const std::string& unit, const MediationError& e, const MediationAdInfo&) {
+        events.displayFailed = [this](const std::string& unit, const MediationError& e,
+                                      const MediationAdInfo&) {
             Note("displayFailed " + unit + " " + std::to_string(e.code));
         };
         events.loaded = [this](const std::string& unit, const MediationAdInfo&) { Note("loaded " + unit); };
@@ -36,7 +37,8 @@ struct MediationTest : ::testing::Test {
         answeredAt.push_back(engine.time.unscaledTime);
     }
     void RunFor(double seconds) {
-        for (int i = 0, n = int(seconds / kFrame + 0.5); i < n; ++i) engine.RunFrame(kFrame, false);
+        for (int i = 0, n = int(seconds / kFrame + 0.5); i < n; ++i)
+            engine.RunFrame(kFrame, false);
     }
     void Initialize() {
         network.Initialize(nullptr);
@@ -95,12 +97,14 @@ TEST_F(MediationTest, AnInterstitialRequestFailsAfterTheLoadLatencyWithTheReason
         n.SetInterstitialEvents(events);
         if (c.initialize) {
             n.Initialize(nullptr);
-            for (int i = 0; i < 40; ++i) e.RunFrame(kFrame, false);
+            for (int i = 0; i < 40; ++i)
+                e.RunFrame(kFrame, false);
         }
         double asked = e.time.unscaledTime;
         n.LoadInterstitial(c.unit);
         EXPECT_TRUE(codes.empty()) << c.what << ": answered inside the call";
-        for (int i = 0; i < 70; ++i) e.RunFrame(kFrame, false);
+        for (int i = 0; i < 70; ++i)
+            e.RunFrame(kFrame, false);
         EXPECT_EQ(codes, std::vector<int>{c.code}) << c.what;
         EXPECT_NEAR(at - asked, 1.0, kFrame + 1e-6) << c.what;
         EXPECT_FALSE(n.IsInterstitialReady(c.unit)) << c.what;
@@ -134,7 +138,8 @@ TEST_F(MediationTest, AnswersAskedForInTheSameFrameComeInTheOrderAsked) {
     network.LoadInterstitial("000000000000000a");
     network.LoadInterstitial("000000000000000b");
     RunFor(1.1);
-    EXPECT_EQ(answers, (std::vector<std::string>{"loadFailed 000000000000000a 204", "loadFailed 000000000000000b 204"}));
+    EXPECT_EQ(answers, (std::vector<std::string>{"loadFailed 000000000000000a 204",
+                                                 "loadFailed 000000000000000b 204"}));
 }
 
 TEST(LocalMediationSettings, ReadsGoodValuesAndKeepsTheDefaultForBadOnes) {
