@@ -2,7 +2,6 @@
 // scene (banner slot, ad loading cover, no-connection notice).
 
 #include "core/DataManager.h"
-#include "core/DontDestroy.h"
 #include "core/GameManager.h"
 #include "core/LoadingScreen.h"
 #include "scenes/SceneKit.h"
@@ -41,7 +40,7 @@ qz::GameObject& BuildLoadingScreen(qz::Engine& engine) {
 // An overlay canvas that survives scene changes, starting hidden.
 qz::GameObject& Overlay(qz::Engine& engine, const std::string& name, int sortingOrder) {
     qz::GameObject& root = kit::Canvas(engine, name, sortingOrder);
-    root.AddComponent<DontDestroy>();
+    engine.DontDestroyOnLoad(root); // marked here: a keep-alive component would not run on a hidden object
     root.SetActive(false);
     return root;
 }
@@ -64,20 +63,20 @@ qz::GameObject& BuildLoadingAds(qz::Engine& engine) {
 qz::GameObject& BuildNoConnection(qz::Engine& engine, GameManager& manager) {
     qz::GameObject& root = Overlay(engine, "checkInternet", 100);
     kit::AddImage(kit::Stretch(root, "dim"), "ui/overlay_dim"); // takes the taps meant for the screen below
-    qz::GameObject& panel = kit::Rect(root, "panel", kit::kCenter, {0, 0}, {900, 700});
+    qz::GameObject& panel = kit::Rect(root, "panel", kit::kCenter, {0, 0}, {960, 720});
     kit::AddImage(panel, "ui/panel");
     kit::AddImage(kit::Rect(panel, "icon", kit::kTop, {0, -170}, {220, 220}), "ui/no_wifi").raycastTarget = false;
-    kit::AddLabel(kit::Rect(panel, "title", kit::kCenter, {0, 20}, {800, 90}), "No Internet Connection", 60, kCocoa,
+    kit::AddLabel(kit::Rect(panel, "title", kit::kCenter, {0, 20}, {860, 90}), "No Internet Connection", 56, kCocoa,
                   qz::TextAnchor::MiddleCenter, true);
-    qz::Label& body = kit::AddLabel(kit::Rect(panel, "message", kit::kCenter, {0, -80}, {780, 110}),
-                                    "Please turn on Wi-Fi or mobile data to keep playing.", 40, kCocoa);
+    qz::Label& body = kit::AddLabel(kit::Rect(panel, "message", kit::kCenter, {0, -85}, {800, 110}),
+                                    "Please turn on Wi-Fi or mobile data to keep playing.", 38, kCocoa);
     body.SetWordWrap(true);
-    qz::GameObject& ok = kit::Rect(panel, "btn_okWifi", kit::kBottom, {0, 120}, {420, 140});
+    qz::GameObject& ok = kit::Rect(panel, "btn_okWifi", kit::kBottom, {0, 120}, {520, 150});
     kit::AddImage(ok, "ui/button_green");
     kit::AddButton(ok, [m = manager.SelfRef<GameManager>()] {
         if (m) m->btn_okWifi();
     });
-    kit::AddLabel(kit::Stretch(ok, "label"), "Wi-Fi Settings", 48, kWhite, qz::TextAnchor::MiddleCenter, true);
+    kit::AddLabel(kit::Stretch(ok, "label"), "Wi-Fi Settings", 44, kWhite, qz::TextAnchor::MiddleCenter, true);
     return root;
 }
 
