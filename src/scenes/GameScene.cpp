@@ -1,11 +1,455 @@
-// The drink scene. For now a plain screen: the drink itself is being built.
+// The drink scene: the camera and the world (walls, the "Finish" area, the gravity pivot with the
+// liquid, the topping templates), then the UI (the scene's buttons, the topping and background
+// panels, the shake prompt), then the components that run it, wired to all of these.
+//
+// The world is the phone's screen: the camera, size 5, shows 10 units from bottom to top. The
+// liquid is the part of the screen beyond its surface along gravity: a box 12 units deep hanging
+// from the gravity pivot, whose surface lies 0.2 above the body's origin, so a full cup (L = -2.8)
+// stands 3 units above the centre when upright and the liquid is gone from every corner of the
+// screen (half the diagonal away) exactly as the cup counts as empty. The liquid reaches the top
+// wall, and the player drinks, only when its surface line crosses a top corner: from a tilt of
+// about 29 degrees when full, further as it drains.
 
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "drink_scene/Btn_ChangeBG.h"
+#include "drink_scene/CharacterViewer.h"
+#include "drink_scene/IngameManager.h"
+#include "drink_scene/RealWorldGravity.h"
+#include "drink_scene/ShakeDetection.h"
+#include "drink_scene/WaterPivot.h"
+#include "drink_scene/topping.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera2D.h"
+#include "platform/render/Pictures.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
+#include "scenes/ToppingCatalog.h"
+#include "scenes/WorldBackdrop.h"
+
+namespace {
+
+const glm::vec4 kCocoa = kit::Rgb(110, 72, 52);
+const glm::vec4 kWhite{1.0f};
+
+constexpr float kOrthographicSize = 5.0f;
+constexpr glm::vec2 kScreenPixels{1080.0f, 1920.0f};
+constexpr float kScreenHeight = 2 * kOrthographicSize;                         // H
+constexpr float kScreenWidth = kScreenHeight / kScreenPixels.y * kScreenPixels.x; // W
+
+// --- The liquid
+constexpr float kStartLevel = 6.2f;    // L at the start: the surface just below the screen
+constexpr float kSurfaceAbove = 0.2f;  // the surface, above the body's origin
+constexpr float kLiquidDepth = 12.0f;  // enough to reach every corner from the fullest surface
+constexpr float kTileWidth = kLiquidDepth * 1080.0f / 1920.0f; // a milk picture at its own shape
+
+// --- The "Finish" area: balls that rise past the top edge have been drunk. It lies above the
+// drop height of new balls (5.5), in a closed chamber so drunk balls stay near the cup.
+constexpr float kFinishBottom = 6.2f;
+constexpr float kFinishTop = 7.8f;
+constexpr float kChamberTop = 8.6f;
+constexpr float kWallThickness = 1.0f;
+
+// --- Balls
+constexpr float kBallPicture = 128.0f / 120.0f; // the picture's size over its ball's diameter
+constexpr float kBallDamping = 0.9f;            // 1/s: the drink slows the balls
+constexpr float kBallSpin = 0.6f;               // 1/s
+
+// A static wall of the cup, invisible, sized later by SetWallPosition from its 8-pixel picture.
+qz::SpriteRenderer& Wall(qz::GameObject& world, const std::string& name, bool trigger, const std::string& tag) {
+    qz::GameObject& o = world.engine().CreateObject(name, &world);
+    o.tag = tag;
+    auto& picture = o.AddComponent<qz::SpriteRenderer>();
+    picture.SetSprite("ui/overlay_dim");
+    picture.SetEnabled(false);
+    auto& box = o.AddComponent<qz::BoxCollider2D>();
+    box.size = picture.WorldSize();
+    box.isTrigger = trigger;
+    box.friction = 0.2f;
+    return picture;
+}
+
+// A box in the world at a fixed place (the "Finish" area and its chamber).
+qz::GameObject& Box(qz::GameObject& world, const std::string& name, glm::vec2 centre, glm::vec2 size, bool trigger,
+                    const std::string& tag) {
+    qz::GameObject& o = world.engine().CreateObject(name, &world);
+    o.tag = tag;
+    o.transform.localPosition = {centre, 0.0f};
+    auto& box = o.AddComponent<qz::BoxCollider2D>();
+    box.size = size;
+    box.isTrigger = trigger;
+    box.friction = 0.2f;
+    return o;
+}
+
+qz::SpriteRenderer& MilkTile(qz::GameObject& liquid, const std::string& name, float x, bool mirrored) {
+    qz::GameObject& o = liquid.engine().CreateObject(name, &liquid);
+    o.transform.localPosition = {x, kSurfaceAbove - kLiquidDepth / 2, 0.0f};
+    auto& tile = o.AddComponent<qz::SpriteRenderer>();
+    tile.size = {kTileWidth, kLiquidDepth};
+    tile.flipX = mirrored; // mirrored neighbours meet without a seam
+    return tile;
+}
+
+// The gravity pivot and the liquid hanging from it. Its frame: x across, y up against gravity.
+qz::GameObject& BuildLiquid(qz::GameObject& world, qz::GameObject*& pivotOut) {
+    qz::Engine& engine = world.engine();
+    qz::GameObject& pivot = engine.CreateObject("waterPivot", &world);
+    qz::GameObject& liquid = engine.CreateObject("_transformWaterPivot", &pivot);
+    liquid.transform.localPosition = {0.0f, 0.0f, kStartLevel};
+    liquid.transform.localRotation = glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0));
+    auto& body = liquid.AddComponent<qz::Rigidbody2D>();
+    body.bodyType = qz::BodyKind::Kinematic; // moved by the pivot and the level; meets the static walls
+    auto& volume = liquid.AddComponent<qz::BoxCollider2D>();
+    volume.isTrigger = true;
+    volume.size = {3 * kTileWidth, kLiquidDepth};
+    volume.offset = {0.0f, kSurfaceAbove - kLiquidDepth / 2};
+    MilkTile(liquid, "milk", 0.0f, false);
+    MilkTile(liquid, "milk1", -kTileWidth, true);
+    MilkTile(liquid, "milk2", kTileWidth, true);
+    // A drawn edge along the surface, in the pictures' outlined style.
+    qz::GameObject& edge = engine.CreateObject("surface", &liquid);
+    edge.transform.localPosition = {0.0f, kSurfaceAbove, 0.0f};
+    auto& line = edge.AddComponent<qz::SpriteRenderer>();
+    line.SetSprite("ui/overlay_dim");
+    line.size = {3 * kTileWidth, 0.035f};
+    line.color = {1.0f, 0.85f, 0.7f, 0.9f};
+    line.sortingOrder = 1;
+    pivotOut = &pivot;
+    return liquid;
+}
+
+// Ball templates by topping index, kept inactive; the game copies them into the cup.
+std::vector<qz::Ref<qz::GameObject>> BuildToppingTemplates(qz::Engine& engine) {
+    qz::GameObject& shelf = engine.CreateObject("toppingTemplates");
+    shelf.SetActive(false);
+    const std::vector<ToppingCatalog::Kind> kinds = ToppingCatalog::Load(qz::Pictures::AssetDir() + "/toppings.json");
+    std::vector<qz::Ref<qz::GameObject>> templates;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const float r = kinds[i].radius;
+        qz::GameObject& ball = engine.CreateObject("listTopping[" + std::to_string(i) + "]", &shelf);
+        ball.tag = WaterPivot::topping;
+        auto& picture = ball.AddComponent<qz::SpriteRenderer>();
+        picture.SetSprite("topping/" + std::to_string(i));
+        picture.size = glm::vec2(2 * r * kBallPicture);
+        picture.sortingOrder = 10;
+        auto& body = ball.AddComponent<qz::Rigidbody2D>();
+        body.linearDamping = kBallDamping;
+        body.angularDamping = kBallSpin;
+        auto& shape = ball.AddComponent<qz::CircleCollider2D>();
+        shape.radius = r;
+        shape.friction = 0.35f;
+        shape.restitution = 0.15f;
+        ball.AddComponent<topping>();
+        templates.push_back(ball.SelfRef());
+    }
+    return templates;
+}
+
+// --- UI
+
+qz::GameObject& IconButton(qz::GameObject& parent, const std::string& name, const std::string& icon, glm::vec2 anchor,
+                           glm::vec2 position, std::function<void()> onClick) {
+    qz::GameObject& o = kit::Rect(parent, name, anchor, position, {150, 150});
+    kit::AddImage(o, icon);
+    kit::AddButton(o, std::move(onClick));
+    return o;
+}
+
+// A panel that slides in from below the screen: states "closed" (the start), "open", "close" and
+// "step2" (the build's opening), triggers "open" and "close".
+qz::Animator& SlidePanel(qz::GameObject& panel, glm::vec2 closed, glm::vec2 open) {
+    constexpr float kSlide = 0.25f; // s
+    auto slide = [](glm::vec2 from, glm::vec2 to, float seconds) {
+        qz::AnimationClip clip;
+        clip.length = seconds;
+        clip.transforms.push_back({"", qz::TransformProperty::LocalPosition, qz::Interpolation::Linear,
+                                   {{0.0f, {from, 0.0f}}, {seconds, {to, 0.0f}}}});
+        return clip;
+    };
+    auto& a = panel.AddComponent<qz::Animator>();
+    a.keepStateOnDisable = true;
+    a.AddState("closed", slide(closed, closed, 0.0f));
+    a.AddState("open", slide(closed, open, kSlide));
+    a.AddState("close", slide(open, closed, kSlide));
+    a.AddState(IngameManager::step2Str, slide(closed, open, kSlide));
+    a.AddTrigger("open");
+    a.AddTrigger("close");
+    a.AddTransition({.from = qz::kAnyState, .to = "open", .conditions = {{"open"}}, .canTransitionToSelf = false});
+    a.AddTransition({.from = qz::kAnyState, .to = "close", .conditions = {{"close"}}, .canTransitionToSelf = false});
+    return a;
+}
+
+// A button of a panel grid: child 0 its icon (the button itself), child 1 its lock marker, which
+// covers it and takes the taps while the item is locked.
+qz::GameObject& ItemButton(qz::GameObject& content, const std::string& name, const std::string& buttonName,
+                           const std::string& icon, glm::vec2 position, float size, std::function<void()> onClick) {
+    qz::GameObject& item = kit::Rect(content, name, {0, 1}, position, {size, size});
+    qz::GameObject& face = kit::Stretch(item, buttonName);
+    kit::AddImage(face, icon);
+    if (onClick) kit::AddButton(face, std::move(onClick));
+    qz::GameObject& lock = kit::Stretch(item, "lock");
+    kit::AddImage(lock, "ui/overlay_dim", glm::vec4(1, 1, 1, 0.55f));
+    kit::AddImage(kit::Rect(lock, "badge", {1, 1}, {-30, -30}, {64, 64}), "ui/lock_badge").raycastTarget = false;
+    return item;
+}
+
+// A panel body with a scrolling viewport; returns the content rectangle.
+qz::GameObject& ScrollPanel(qz::GameObject& panel, glm::vec2 viewSize, glm::vec2 contentSize, bool vertical) {
+    kit::AddImage(panel, "ui/panel");
+    qz::GameObject& viewport = kit::Rect(panel, "viewport", kit::kCenter, {0, 0}, viewSize);
+    kit::AddImage(viewport, "", glm::vec4(1, 1, 1, 0.01f));
+    viewport.AddComponent<qz::Mask>().showMaskGraphic = false;
+    qz::GameObject& content = kit::Rect(viewport, "content", {0.5f, 1.0f}, {0, 0}, contentSize);
+    content.GetComponent<qz::RectTransform>()->SetPivot({0.5f, 1.0f});
+    auto& scroll = viewport.AddComponent<qz::ScrollView>();
+    scroll.content = content.GetRef<qz::RectTransform>();
+    scroll.horizontal = !vertical;
+    scroll.vertical = vertical;
+    scroll.movementType = qz::MovementType::Clamped;
+    return content;
+}
+
+struct Ui {
+    qz::GameObject* allUI = nullptr;
+    qz::GameObject* defaultUI = nullptr;
+    qz::GameObject* listToppingUI = nullptr;
+    qz::GameObject* btn_offUI = nullptr;
+    qz::GameObject* obj_buttonSpin = nullptr;
+    qz::GameObject* obj_shinnyBtnSpin = nullptr;
+    qz::GameObject* obj_get1Spin = nullptr;
+    qz::GameObject* bubbleDIYStart = nullptr;
+    qz::Animator* UI_listTopping = nullptr;
+    qz::Animator* UI_listBG = nullptr;
+    qz::Label* txt_shakeThePhone = nullptr;
+    qz::RawImage* BG = nullptr;
+    CharacterViewer* characterViewer = nullptr;
+    std::vector<qz::Ref<qz::GameObject>> listBtnTopping, listBtnBG;
+};
+
+// Every handler reaches the controller when tapped, so a tap after the scene is gone does nothing.
+template <class F> std::function<void()> OnScene(F f) {
+    return [f] {
+        if (IngameManager::ins) f(*IngameManager::ins);
+    };
+}
+
+void BuildToppingPanel(qz::GameObject& group, Ui& ui, int count) {
+    constexpr int kColumns = 5;
+    constexpr float kCell = 196, kButton = 176;
+    const int rows = (count + kColumns - 1) / kColumns;
+    qz::GameObject& panel = kit::Rect(group, "UI_listTopping", kit::kBottom, {0, -340}, {1040, 640});
+    qz::GameObject& content = ScrollPanel(panel, {1000, 580}, {kColumns * kCell, rows * kCell}, true);
+    for (int i = 0; i < count; ++i) {
+        const glm::vec2 at{kCell / 2 + float(i % kColumns) * kCell, -kCell / 2 - float(i / kColumns) * kCell};
+        qz::GameObject& item =
+            ItemButton(content, "listBtnTopping[" + std::to_string(i) + "]",
+                       "Btn_InstantiateTopping(" + std::to_string(i) + ")", "topping_icon/" + std::to_string(i), at,
+                       kButton, OnScene([i](IngameManager& m) { m.Btn_InstantiateTopping(i); }));
+        ui.listBtnTopping.push_back(item.SelfRef());
+    }
+    ui.UI_listTopping = &SlidePanel(panel, {0, -340}, {0, 490});
+}
+
+void BuildBackgroundPanel(qz::GameObject& allUI, Ui& ui, int count) {
+    constexpr float kCell = 210, kButton = 190;
+    qz::GameObject& panel = kit::Rect(allUI, "UI_listBG", kit::kBottom, {0, -160}, {1040, 300});
+    qz::GameObject& content = ScrollPanel(panel, {1000, 240}, {count * kCell, 240}, false);
+    content.GetComponent<qz::RectTransform>()->SetPivot({0.0f, 1.0f});
+    content.GetComponent<qz::RectTransform>()->SetAnchors({0, 1}, {0, 1});
+    for (int p = 0; p < count; ++p) {
+        const glm::vec2 at{kCell / 2 + float(p) * kCell, -120};
+        qz::GameObject& item = ItemButton(content, "listBtnBG[" + std::to_string(p) + "]",
+                                          "Btn_ChangeBG(" + std::to_string(p) + ")",
+                                          "bg_icon/" + std::to_string(p + 1), at, kButton, nullptr);
+        qz::GameObject& face = *item.children().front();
+        face.AddComponent<qz::Button>(); // Btn_ChangeBG adds its click handler
+        item.AddComponent<Btn_ChangeBG>().id = p;
+        ui.listBtnBG.push_back(item.SelfRef());
+    }
+    ui.UI_listBG = &SlidePanel(panel, {0, -160}, {0, 330});
+}
+
+qz::Animator& SipAnimator(qz::GameObject& figure) {
+    qz::AnimationClip idle;
+    idle.transforms.push_back({"", qz::TransformProperty::LocalScale, qz::Interpolation::Linear, {{0, glm::vec3(1)}}});
+    qz::AnimationClip sip;
+    sip.length = 0.6f;
+    sip.loop = true;
+    sip.transforms.push_back({"", qz::TransformProperty::LocalScale, qz::Interpolation::Linear,
+                              {{0, glm::vec3(1)}, {0.3f, {1.12f, 0.92f, 1}}, {0.6f, glm::vec3(1)}}});
+    auto& a = figure.AddComponent<qz::Animator>();
+    a.AddState("idle", idle);
+    a.AddState("drink", sip);
+    a.AddBool(CharacterViewer::drink);
+    a.AddTransition({.from = "idle", .to = "drink", .conditions = {{CharacterViewer::drink, qz::ConditionMode::IfTrue}}});
+    a.AddTransition({.from = "drink", .to = "idle", .conditions = {{CharacterViewer::drink, qz::ConditionMode::IfFalse}}});
+    return a;
+}
+
+Ui BuildUi(qz::Engine& engine, int toppingCount, int backgroundCount) {
+    Ui ui;
+    // The background: a raw image the game sets; the world shows it behind the drink.
+    qz::GameObject& back = kit::Canvas(engine, "BGCanvas", -10);
+    ui.BG = &kit::Stretch(back, "BG").AddComponent<qz::RawImage>();
+    ui.BG->SetTexturePath("Bg/1");
+    ui.BG->raycastTarget = false;
+    back.SetActive(false); // drawn by the world backdrop instead
+
+    qz::GameObject& root = kit::Canvas(engine, "GameUI", 10);
+    qz::GameObject& allUI = kit::Stretch(root, "allUI");
+    ui.allUI = &allUI;
+
+    IconButton(allUI, "Btn_Back", "icon/back", {0, 1}, {110, -150}, OnScene([](IngameManager& m) { m.Btn_Back(); }));
+    IconButton(allUI, "Btn_PlayCamera", "icon/camera", {1, 1}, {-110, -330},
+               OnScene([](IngameManager& m) { m.Btn_PlayCamera(); }));
+
+    qz::GameObject& figure = kit::Rect(allUI, "characterViewer", {0, 1}, {110, -330}, {150, 150});
+    kit::AddImage(figure, "icon/cup");
+    auto& viewer = figure.AddComponent<CharacterViewer>();
+    viewer.animator = SipAnimator(figure).SelfRef<qz::Animator>();
+    ui.characterViewer = &viewer;
+
+    qz::GameObject& spin = kit::Rect(allUI, "obj_buttonSpin", {1, 1}, {-110, -530}, {170, 170});
+    kit::AddImage(spin, "icon/spin");
+    qz::GameObject& shine = kit::Rect(spin, "obj_shinnyBtnSpin", kit::kCenter, {0, 0}, {230, 230});
+    kit::AddImage(shine, "ui/spin_shine").raycastTarget = false;
+    ui.obj_buttonSpin = &spin;
+    ui.obj_shinnyBtnSpin = &shine;
+
+    qz::GameObject& defaultUI = kit::Stretch(allUI, "defaultUI");
+    defaultUI.AddComponent<qz::CanvasGroup>().blocksRaycasts = true;
+    IconButton(defaultUI, "Btn_ShowTopping", "icon/topping", {0, 0}, {110, 1160},
+               OnScene([](IngameManager& m) { m.Btn_ShowTopping(); }));
+    IconButton(defaultUI, "Btn_ShowBG", "icon/background", {0, 0}, {110, 980},
+               OnScene([](IngameManager& m) { m.Btn_ShowBG(); }));
+    ui.defaultUI = &defaultUI;
+
+    qz::GameObject& listToppingUI = kit::Stretch(allUI, "listToppingUI");
+    BuildToppingPanel(listToppingUI, ui, toppingCount);
+    ui.listToppingUI = &listToppingUI;
+    BuildBackgroundPanel(allUI, ui, backgroundCount);
+
+    qz::GameObject& bubble = kit::Rect(allUI, "bubbleDIYStart", kit::kTop, {0, -520}, {620, 240});
+    kit::AddImage(bubble, "ui/hint_bubble").raycastTarget = false;
+    kit::AddLabel(kit::Rect(bubble, "text", kit::kCenter, {0, 20}, {540, 120}), "Your own drink! Tilt to sip.", 44,
+                  kCocoa, qz::TextAnchor::MiddleCenter, true);
+    bubble.SetActive(false);
+    ui.bubbleDIYStart = &bubble;
+
+    // Outside allUI, so the hidden UI can be brought back.
+    ui.btn_offUI = &IconButton(root, "btn_offUI", "icon/eye", {1, 1}, {-110, -150},
+                               OnScene([](IngameManager& m) { m.Btn_HideUI(); }));
+
+    qz::GameObject& prompt = kit::Rect(root, "txt_shakeThePhone", kit::kCenter, {0, -160}, {960, 140});
+    ui.txt_shakeThePhone = &kit::AddLabel(prompt, "Shake the phone to refill!", 66, kCocoa,
+                                          qz::TextAnchor::MiddleCenter, true);
+    kit::AddImage(kit::Rect(prompt, "picture", kit::kCenter, {0, 300}, {600, 400}), "ui/shake_prompt").raycastTarget =
+        false;
+    prompt.SetActive(false);
+
+    qz::GameObject& popup = kit::Rect(root, "obj_get1Spin", kit::kCenter, {0, 0}, {900, 700});
+    kit::AddImage(popup, "ui/panel");
+    kit::AddLabel(kit::Rect(popup, "title", kit::kCenter, {0, 0}, {800, 160}), "Get one spin!", 72, kCocoa,
+                  qz::TextAnchor::MiddleCenter, true);
+    popup.SetActive(false);
+    ui.obj_get1Spin = &popup;
+    return ui;
+}
+
+} // namespace
 
 void SetupGameScene(qz::Engine& engine) {
-    qz::GameObject& root = kit::Canvas(engine, "Game", 0);
-    kit::AddImage(kit::Stretch(root, "background"), "milk/0");
-    kit::AddLabel(kit::Rect(root, "notice", kit::kCenter, {0, 0}, {900, 200}), "The drink is on its way.", 56,
-                  kit::Rgb(110, 72, 52));
+    // --- Camera and world
+    qz::GameObject& cameraObject = engine.CreateObject("mainCamera");
+    auto& camera = cameraObject.AddComponent<qz::Camera2D>();
+    camera.orthographicSize = kOrthographicSize;
+    camera.background = kit::Rgb(250, 240, 228);
+
+    qz::GameObject& world = engine.CreateObject("world");
+    qz::GameObject& backdropObject = engine.CreateObject("backdrop", &world);
+    auto& backdropPicture = backdropObject.AddComponent<qz::SpriteRenderer>();
+    backdropPicture.size = {kScreenWidth, kScreenHeight};
+    backdropPicture.sortingOrder = -100;
+
+    qz::SpriteRenderer& leftWall = Wall(world, "leftWall", false, "Untagged");
+    qz::SpriteRenderer& rightWall = Wall(world, "rightWall", false, "Untagged");
+    qz::SpriteRenderer& bottomWall = Wall(world, "bottomWall", false, "Untagged");
+    qz::SpriteRenderer& topTrigger = Wall(world, "topTrigger", true, WaterPivot::topTrigger);
+
+    Box(world, "Finish", {0, (kFinishBottom + kFinishTop) / 2}, {kScreenWidth, kFinishTop - kFinishBottom}, true,
+        topping::tagFinish);
+    const float chamberMid = (kOrthographicSize + kChamberTop) / 2, chamberHeight = kChamberTop - kOrthographicSize;
+    Box(world, "finishLeftWall", {-(kScreenWidth + kWallThickness) / 2, chamberMid}, {kWallThickness, chamberHeight},
+        false, "Untagged");
+    Box(world, "finishRightWall", {(kScreenWidth + kWallThickness) / 2, chamberMid}, {kWallThickness, chamberHeight},
+        false, "Untagged");
+    Box(world, "finishCeiling", {0, kChamberTop + kWallThickness / 2}, {kScreenWidth + 2 * kWallThickness, kWallThickness},
+        false, "Untagged");
+
+    qz::GameObject* pivot = nullptr;
+    qz::GameObject& liquid = BuildLiquid(world, pivot);
+    qz::GameObject& toppingParrent = engine.CreateObject("toppingParrent", &world);
+    std::vector<qz::Ref<qz::GameObject>> templates = BuildToppingTemplates(engine);
+
+    // --- UI
+    constexpr int kBackgrounds = 8; // Bg/1 .. Bg/8
+    Ui ui = BuildUi(engine, int(templates.size()), kBackgrounds);
+    auto& backdrop = backdropObject.AddComponent<WorldBackdrop>();
+    backdrop.source = ui.BG->SelfRef<qz::RawImage>();
+    backdrop.picture = backdropPicture.SelfRef<qz::SpriteRenderer>();
+
+    // --- The components that run the scene
+    qz::GameObject& controller = engine.CreateObject("IngameManager");
+    auto& scene = controller.AddComponent<IngameManager>();
+    auto& water = liquid.AddComponent<WaterPivot>();
+    auto& gravity = engine.CreateObject("realWorldGravity").AddComponent<RealWorldGravity>();
+    auto& shake = engine.CreateObject("shakeDetection").AddComponent<ShakeDetection>();
+
+    scene.toppingParrent = toppingParrent.SelfRef();
+    scene.obj_get1Spin = ui.obj_get1Spin->SelfRef();
+    scene.obj_buttonSpin = ui.obj_buttonSpin->SelfRef();
+    scene.obj_shinnyBtnSpin = ui.obj_shinnyBtnSpin->GetRef<qz::RectTransform>();
+    scene.bubbleDIYStart = ui.bubbleDIYStart->SelfRef();
+    scene.btn_offUI = ui.btn_offUI->SelfRef();
+    scene.BG = ui.BG->SelfRef<qz::RawImage>();
+    scene.milk = liquid.FindChild("milk")->GetRef<qz::SpriteRenderer>();
+    scene.milk1 = liquid.FindChild("milk1")->GetRef<qz::SpriteRenderer>();
+    scene.milk2 = liquid.FindChild("milk2")->GetRef<qz::SpriteRenderer>();
+    scene.allUI = ui.allUI->SelfRef();
+    scene.UI_listTopping = ui.UI_listTopping->SelfRef<qz::Animator>();
+    scene.UI_listBG = ui.UI_listBG->SelfRef<qz::Animator>();
+    scene.listBtnTopping = ui.listBtnTopping;
+    scene.listBtnBG = ui.listBtnBG;
+    scene.listTopping = templates;
+    scene.defaultUI = ui.defaultUI->SelfRef();
+    scene.listToppingUI = ui.listToppingUI->SelfRef();
+
+    water._transformWaterPivot = liquid.SelfRef();
+    water.realWorldGravity = gravity.SelfRef<RealWorldGravity>();
+
+    gravity.txt_shakeThePhone = ui.txt_shakeThePhone->SelfRef<qz::Label>();
+    gravity.leftWall = leftWall.SelfRef<qz::SpriteRenderer>();
+    gravity.rightWall = rightWall.SelfRef<qz::SpriteRenderer>();
+    gravity.bottomWall = bottomWall.SelfRef<qz::SpriteRenderer>();
+    gravity.topTrigger = topTrigger.SelfRef<qz::SpriteRenderer>();
+    gravity.waterPivot = pivot->SelfRef();
+    gravity.shakeDetection = shake.SelfRef<ShakeDetection>();
+    gravity.waterPivotIns = water.SelfRef<WaterPivot>();
+    gravity.mainCamera = camera.SelfRef<qz::Camera2D>();
+
+    shake.realWorldGravity = gravity.SelfRef<RealWorldGravity>();
+    shake.waterPivot = water.SelfRef<WaterPivot>();
 }

@@ -1,0 +1,16 @@
+#pragma once
+// A pressable figure in the drink scene: while the finger is on it, its animator's "drink" flag is
+// set (the figure sips along with the player).
+
+#include "platform/anim/Animator.h"
+#include "platform/ui/PointerEvents.h"
+
+class CharacterViewer : public qz::Component, public qz::PointerPressHandler {
+public:
+    void OnPointerDown(qz::PointerEventData&) override;
+    void OnPointerUp(qz::PointerEventData&) override;
+
+    static constexpr const char* drink = "drink"; // the animator's bool
+
+    qz::Ref<qz::Animator> animator;
+};

@@ -1,0 +1,257 @@
+#include "drink_scene/IngameManager.h"
+
+#include "ads/AdsManager.h"
+#include "audio/VibrationsManager.h"
+#include "core/Cache.h"
+#include "core/Constant.h"
+#include "core/DataManager.h"
+#include "core/GameManager.h"
+#include "drink_scene/ShakeDetection.h"
+#include "drink_scene/topping.h"
+#include "platform/runtime/Log.h"
+
+qz::Ref<IngameManager> IngameManager::ins;
+
+namespace {
+
+void SetActive(const qz::Ref<qz::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+// Child `index` of a button (0 its icon, 1 its lock marker), or null.
+qz::GameObject* ChildOf(const qz::Ref<qz::GameObject>& button, size_t index) {
+    if (!button || button->children().size() <= index) return nullptr;
+    return button->children()[index];
+}
+
+void ShowLocks(const std::vector<qz::Ref<qz::GameObject>>& buttons, const std::vector<int>& locked,
+               const char* what) {
+    for (const auto& button : buttons)
+        if (qz::GameObject* marker = ChildOf(button, 1)) marker->SetActive(false);
+    for (int position : locked) {
+        qz::GameObject* marker =
+            position >= 0 && size_t(position) < buttons.size() ? ChildOf(buttons[size_t(position)], 1) : nullptr;
+        if (marker) marker->SetActive(true);
+        else qz::Log::Warning("drink scene: locked {} position {} has no button with a lock marker", what, position);
+    }
+}
+
+} // namespace
+
+void IngameManager::OnCreate() { ins = SelfRef<IngameManager>(); }
+
+void IngameManager::OnFirstActive() {
+    GameManager* flow = GameManager::ins.get();
+    if (!flow) qz::Log::Error("drink scene: no game manager; opening milk 0 in the ready-made mode");
+    const bool build = BuildMode();
+    SetActive(obj_buttonSpin, !build);
+
+    if (build) {
+        SetActive(btn_offUI, false);
+        SetActive(btn_exitDIY, true);
+        SetActive(defaultUI, false);
+        ChangeStep(diyStep::step2);
+        dIY_Data = DIY_data{};
+        dIY_Data.milk_id = flow->indexMilk;
+        dIY_Data.topping_count.assign(listTopping.size(), 0);
+    } else {
+        SetActive(defaultUI, true);
+        SetActive(listToppingUI, true);
+        for (const auto* group : {&step2, &step3, &step4, &step5, &btn_exitDIY}) SetActive(*group, false);
+        if (flow && flow->isLoadDIY) {
+            LoadDIY();
+            SetActive(bubbleDIYStart, true);
+        }
+    }
+
+    const std::string picture = "milk/" + std::to_string(flow ? flow->indexMilk : 0);
+    for (const auto* renderer : {&milk, &milk1, &milk2})
+        if (*renderer) (*renderer)->SetSprite(picture);
+    LoadBtnToppingAndBG();
+
+    if (AdsManager::ins) AdsManager::ins->ShowBanner();
+    else qz::Log::Warning("drink scene: no ads manager; no banner requested");
+}
+
+// --- The scene
+
+void IngameManager::LoadBtnToppingAndBG() {
+    if (!DataManager::ins || !DataManager::ins->playerData) {
+        qz::Log::Error("drink scene: the player record is not loaded; lock markers left as they are");
+        return;
+    }
+    const PlayerData& record = *DataManager::ins->playerData;
+    ShowLocks(listBtnTopping, record.listLockTopping, "topping");
+    ShowLocks(listBtnBG, record.listLockBG, "background");
+}
+
+void IngameManager::ReSetItem() {
+    if (toppingParrent) {
+        const std::vector<qz::GameObject*> balls = toppingParrent->children();
+        for (auto it = balls.rbegin(); it != balls.rend(); ++it) engine().Destroy(**it);
+    }
+    countTotalTopping = 0;
+}
+
+void IngameManager::Btn_Back() {
+    MediumHaptic();
+    Interstitial([](IngameManager& scene) { scene.engine().LoadScene(Constant::SceneMain); });
+}
+
+void IngameManager::Btn_HideUI() {
+    if (BuildMode()) {
+        SetActive(tutStep3, false);
+        return;
+    }
+    if (allUI) allUI->SetActive(!allUI->activeSelf());
+}
+
+void IngameManager::Btn_PlayCamera() {
+    MediumHaptic();
+    qz::Log::Warning("drink scene: no rear camera is wired in this build; the background stays as it is");
+}
+
+// --- Building a drink, and opening a saved one
+
+void IngameManager::ChangeStep(diyStep stepNext) {
+    for (const auto* group : {&step2, &step3, &step4, &step5, &listToppingUI}) SetActive(*group, false);
+    step = stepNext;
+    qz::Log::Info("DIY step {}", int(stepNext) + 2);
+    switch (stepNext) {
+    case diyStep::step2: SetActive(step2, true); break;
+    case diyStep::step3:
+        SetActive(btn_offUI, true);
+        SetActive(step3, true);
+        SetActive(listToppingUI, true);
+        if (UI_listTopping) UI_listTopping->Play(step2Str);
+        toppingOpen = true;
+        break;
+    case diyStep::step4:
+        SetActive(step4, true);
+        if (ShakeDetection::ins) ShakeDetection::ins->CanShake();
+        break;
+    case diyStep::step5: {
+        SetActive(vfxStep5, true);
+        SetActive(step5, true);
+        if (!contentStep5) break;
+        const int milkIndex = GameManager::ins ? GameManager::ins->indexMilk : 0;
+        contentStep5->SetSprite("drink/" + std::to_string(milkIndex));
+        contentStep5->SetNativeSize();
+        const float scale = milkIndex == 12 || milkIndex == 13 ? 0.8f : milkIndex == 2 ? 0.4f : 0.6f;
+        contentStep5->gameObject().transform.localScale = {scale, scale, scale};
+        break;
+    }
+    }
+}
+
+void IngameManager::LoadDIY() {
+    GameManager* flow = GameManager::ins.get();
+    if (!flow || !DataManager::ins || !DataManager::ins->playerData) {
+        qz::Log::Error("drink scene: no saved drink can be opened without the game manager and the record");
+        return;
+    }
+    const std::vector<DIY_data>& diys = DataManager::ins->playerData->diys;
+    if (flow->diyIndexToLoad < 0 || size_t(flow->diyIndexToLoad) >= diys.size()) {
+        qz::Log::Error("drink scene: there is no saved drink {} (the record holds {})", flow->diyIndexToLoad,
+                       diys.size());
+        return;
+    }
+    const DIY_data saved = diys[size_t(flow->diyIndexToLoad)];
+    flow->indexMilk = saved.milk_id;
+    for (size_t i = 0; i < saved.topping_count.size(); ++i)
+        for (int n = 0; n < saved.topping_count[i]; ++n)
+            if (InstantiateTopping(int(i), false)) countTotalTopping++;
+}
+
+qz::GameObject* IngameManager::InstantiateTopping(int index, bool randomTurn) {
+    if (index < 0 || size_t(index) >= listTopping.size() || !listTopping[size_t(index)]) {
+        qz::Log::Error("drink scene: no topping template {}", index);
+        return nullptr;
+    }
+    if (!toppingParrent) {
+        qz::Log::Error("drink scene: no topping parent; topping {} not added", index);
+        return nullptr;
+    }
+    qz::GameObject& ball = topping::Instantiate(*listTopping[size_t(index)], *toppingParrent);
+    std::uniform_real_distribution<float> across(-kDropHalfWidth, kDropHalfWidth);
+    ball.SetWorldPosition({across(random_), kDropHeight, 0.0f});
+    if (randomTurn) ball.transform.SetLocalAngleZ(float(std::uniform_int_distribution<int>(0, 359)(random_)));
+    return &ball;
+}
+
+// --- Panels and item buttons
+
+void IngameManager::Btn_ShowTopping() {
+    MediumHaptic();
+    if (UI_listTopping) UI_listTopping->SetTrigger(toppingOpen ? GameManager::Close : GameManager::Open);
+    toppingOpen = !toppingOpen;
+}
+
+void IngameManager::Btn_ShowBG() {
+    MediumHaptic();
+    if (!BGOpen) {
+        if (routineShowBtnSpin) StopRoutine(*routineShowBtnSpin);
+        routineShowBtnSpin.reset();
+        SetActive(obj_buttonSpin, false);
+        BGOpen = true;
+        if (UI_listBG) UI_listBG->SetTrigger(GameManager::Open);
+        return;
+    }
+    BGOpen = false;
+    if (UI_listBG) UI_listBG->SetTrigger(GameManager::Close);
+    if (!BuildMode()) {
+        if (routineShowBtnSpin) StopRoutine(*routineShowBtnSpin);
+        routineShowBtnSpin = StartRoutine(ie_showBtnSpin());
+    }
+}
+
+void IngameManager::Btn_InstantiateTopping(int index) {
+    qz::Log::Info("=========++{}", index);
+    MediumHaptic();
+    Interstitial([index](IngameManager& scene) {
+        const bool build = scene.BuildMode();
+        if (build) SetActive(scene.tutStep3, false);
+        if (!scene.InstantiateTopping(index, true)) return;
+        scene.countTotalTopping++;
+        if (!build) return;
+        if (size_t(index) < scene.dIY_Data.topping_count.size()) scene.dIY_Data.topping_count[size_t(index)]++;
+        scene.countAllTopping++;
+        if (scene.countAllTopping == kBuildToppings) scene.ChangeStep(diyStep::step4);
+    });
+}
+
+void IngameManager::Btn_ChangeBG(int index) {
+    MediumHaptic();
+    Interstitial([index](IngameManager& scene) {
+        // The rear camera would be stopped here; this build has none to stop.
+        const std::string picture = "Bg/" + std::to_string(index + 1);
+        if (scene.BG) scene.BG->SetTexturePath(picture);
+        else qz::Log::Warning("drink scene: no background picture to show {} in", picture);
+    });
+}
+
+// --- Helpers
+
+qz::Routine IngameManager::ie_showBtnSpin() {
+    co_await Cache::GetWFS(0.7f);
+    SetActive(obj_buttonSpin, true);
+    routineShowBtnSpin.reset();
+}
+
+void IngameManager::Interstitial(std::function<void(IngameManager&)> then) {
+    qz::Ref<IngameManager> self = SelfRef<IngameManager>();
+    auto continuation = [self, then = std::move(then)] {
+        if (self) then(*self);
+        else qz::Log::Info("drink scene: closed before the ad ended; its action is dropped");
+    };
+    if (AdsManager::ins) AdsManager::ins->ShowInterstitial("", continuation, false);
+    else continuation();
+}
+
+void IngameManager::MediumHaptic() {
+    if (VibrationsManager::instance) VibrationsManager::instance->TriggerMediumImpact();
+}
+
+bool IngameManager::BuildMode() const {
+    return GameManager::ins && GameManager::ins->modeGame == ModeGame::diyMode;
+}

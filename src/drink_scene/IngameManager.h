@@ -1,0 +1,104 @@
+#pragma once
+// The drink scene's controller: sets the scene up for the mode the menu chose (drink a ready-made
+// or saved drink, or build a new one), shows the drink's milk, marks the locked topping and
+// background buttons, and handles the scene's buttons: back, hide the UI, the rear camera, the
+// topping and background panels, adding a topping and changing the background. The gravity,
+// liquid and shake components reach the scene state through `ins`.
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/PlayerData.h"
+#include "drink_scene/diyStep.h"
+#include "platform/anim/Animator.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/runtime/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+
+class IngameManager : public qz::Component {
+public:
+    void OnCreate() override;
+    void OnFirstActive() override; // the scene set-up
+
+    // --- The scene
+    // Shows the lock marker (child 1) on exactly the buttons whose position is in the player
+    // record's locked lists.
+    void LoadBtnToppingAndBG();
+    // Removes every topping from the cup; the count becomes 0.
+    void ReSetItem();
+    void Btn_Back();
+    void Btn_HideUI();
+    void Btn_PlayCamera();
+
+    // --- Building a drink, and opening a saved one
+    void ChangeStep(diyStep stepNext);
+    // Puts the saved custom drink GameManager::ins->diyIndexToLoad into the cup and takes its milk.
+    void LoadDIY();
+    // A copy of topping template `index` dropped into the cup at (x, 5.5) with x random in
+    // [-1.61, 1.61], turned by a random whole number of degrees when `randomTurn`. Not counted:
+    // the callers count it. Null when the index has no template.
+    qz::GameObject* InstantiateTopping(int index, bool randomTurn);
+
+    // --- Panels and item buttons
+    void Btn_ShowTopping();
+    void Btn_ShowBG();
+    void Btn_InstantiateTopping(int index);
+    void Btn_ChangeBG(int index);
+
+    // --- Fields, as the scene wires them
+    qz::Ref<qz::GameObject> toppingParrent; // parent of every topping ball in the cup
+    qz::Ref<qz::GameObject> obj_get1Spin;   // the "get one spin" popup
+    qz::Ref<qz::GameObject> obj_buttonSpin; // the spin button
+    qz::Ref<qz::RectTransform> obj_shinnyBtnSpin; // shine over the spin button
+    bool drinking = false;                  // the player drinks (until 2 s after the liquid leaves the top)
+    qz::Ref<qz::GameObject> bubbleDIYStart; // hint shown when a saved custom drink opens
+    int countTotalTopping = 0;              // toppings counted as in the cup
+    qz::Ref<qz::GameObject> btn_offUI;      // the hide-UI button
+    static constexpr const char* step2Str = "step2"; // the topping panel's opening state
+    static qz::Ref<IngameManager> ins;
+    qz::Ref<qz::RawImage> BG; // the scene background picture
+    qz::Ref<qz::SpriteRenderer> milk, milk1, milk2;
+    int currentOfferIndex = 0;
+    bool isOfferTopping = false;
+    qz::Ref<qz::GameObject> allUI; // what the hide-UI button toggles in the ready-made mode
+    qz::Ref<qz::Animator> UI_listTopping;
+    qz::Ref<qz::Animator> UI_listBG;
+    qz::Ref<qz::GameObject> UIOfferAds;
+    std::vector<qz::Ref<qz::GameObject>> listBtnTopping; // by position; child 0 icon, child 1 lock marker
+    std::vector<qz::Ref<qz::GameObject>> listBtnBG;      // by position; same children
+    std::vector<qz::Ref<qz::GameObject>> listTopping;    // ball templates by topping index
+    bool toppingOpen = false;
+    bool BGOpen = false;
+    qz::Ref<qz::Image> offerContent;
+    qz::Ref<qz::GameObject> textOfferBG, textOfferTopping;
+    qz::Ref<qz::GameObject> defaultUI; // UI of the ready-made mode
+    qz::Ref<qz::GameObject> step2, step3, step4, step5;
+    diyStep step = diyStep::step2;
+    qz::Ref<qz::GameObject> listToppingUI; // the topping panel group
+    DIY_data dIY_Data;                     // the drink being built
+    qz::Ref<qz::Image> contentStep5;       // the finished drink's picture
+    int countAllTopping = 0;               // toppings added since the build began
+    qz::Ref<qz::GameObject> btn_exitDIY;
+    qz::Ref<qz::GameObject> tutStep3;
+    qz::Ref<qz::GameObject> vfxStep5;
+    std::optional<qz::RoutineHandle> routineShowBtnSpin; // pending re-show of the spin button
+
+    static constexpr float kDropHeight = 5.5f;  // world y where an added topping appears
+    static constexpr float kDropHalfWidth = 1.61f;
+    static constexpr int kBuildToppings = 17;   // a custom drink holds this many
+    static constexpr uint32_t kToppingSeed = 20261222; // the same drops on every run, so replays match
+
+private:
+    qz::Routine ie_showBtnSpin();
+    // Hands `then` to the ads facade's interstitial opportunity (or runs it when there is none).
+    void Interstitial(std::function<void(IngameManager&)> then);
+    static void MediumHaptic();
+    bool BuildMode() const;
+
+    std::mt19937 random_{kToppingSeed};
+};
