@@ -1,7 +1,7 @@
 #include "platform/render/SpriteRenderer.h"
 
 #include "platform/render/Camera2D.h"
-#include "platform/render/QuadGeometry.h"
+#include "platform/render/Geometry.h"
 #include "platform/render/Textures.h"
 #include "platform/runtime/GameObject.h"
 
@@ -37,10 +37,7 @@ void SpriteRenderer::Draw(SDL_Renderer* renderer, Textures& textures, const Orth
         glm::vec2 s = view.WorldToScreen(corners[i]);
         v[i] = {{s.x, s.y}, col, {uv[i].x, uv[i].y}};
     }
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    AppendQuad(vertices, indices, v);
-    SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
+    DrawGeometry(renderer, texture, std::vector<SDL_Vertex>(v, v + 4), {0, 1, 2, 0, 2, 3});
 }
 
 } // namespace qz

@@ -3,13 +3,10 @@
 // vertices in their rectangle's local frame (pivot origin, y up) with texture coordinates that
 // have v = 0 at the bottom of the picture; the mesh maps both to SDL's conventions.
 
-#include <algorithm>
 #include <vector>
 
 #include <SDL.h>
 #include <glm/glm.hpp>
-
-#include "platform/render/QuadGeometry.h"
 
 namespace qz {
 
@@ -35,14 +32,12 @@ struct UiMesh {
     void AddTriangle(int a, int b, int c) { indices.insert(indices.end(), {a, b, c}); }
     // An axis-aligned quad in local units with its texture rectangle.
     void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color) {
-        AddVertex(min, uvMin, color);
-        AddVertex({min.x, max.y}, {uvMin.x, uvMax.y}, color);
-        AddVertex(max, uvMax, color);
-        AddVertex({max.x, min.y}, {uvMax.x, uvMin.y}, color);
-        SDL_Vertex q[4];
-        std::copy(vertices.end() - 4, vertices.end(), q);
-        vertices.resize(vertices.size() - 4);
-        AppendQuad(vertices, indices, q);
+        int a = AddVertex(min, uvMin, color);
+        int b = AddVertex({min.x, max.y}, {uvMin.x, uvMax.y}, color);
+        int c = AddVertex(max, uvMax, color);
+        int d = AddVertex({max.x, min.y}, {uvMax.x, uvMin.y}, color);
+        AddTriangle(a, b, c);
+        AddTriangle(a, c, d);
     }
     // Multiplies every vertex's alpha (canvas groups).
     void MultiplyAlpha(float alpha) {

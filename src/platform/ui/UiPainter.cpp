@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/Geometry.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
@@ -167,8 +168,7 @@ void UiPainter::DrawMesh(const UiMesh& mesh, bool hasClip, const SDL_Rect& clip)
     SDL_Renderer* r = renderer_.sdl();
     if (hasClip && (clip.w <= 0 || clip.h <= 0)) return;
     SDL_RenderSetClipRect(r, hasClip ? &clip : nullptr);
-    SDL_RenderGeometry(r, mesh.texture, mesh.vertices.data(), int(mesh.vertices.size()), mesh.indices.data(),
-                       int(mesh.indices.size()));
+    DrawGeometry(r, mesh.texture, mesh.vertices, mesh.indices);
 }
 
 bool UiPainter::EnsureScratch() {
@@ -202,8 +202,7 @@ std::vector<uint32_t> UiPainter::RenderOffscreen(SDL_Texture* target, const UiMe
         SDL_GetTextureBlendMode(mesh.texture, &before);
         SDL_SetTextureBlendMode(mesh.texture, SDL_BLENDMODE_NONE);
     }
-    SDL_RenderGeometry(r, mesh.texture, mesh.vertices.data(), int(mesh.vertices.size()), mesh.indices.data(),
-                       int(mesh.indices.size()));
+    DrawGeometry(r, mesh.texture, mesh.vertices, mesh.indices);
     if (mesh.texture) SDL_SetTextureBlendMode(mesh.texture, before);
     std::vector<uint32_t> pixels(size_t(region.w) * size_t(region.h));
     if (SDL_RenderReadPixels(r, &region, SDL_PIXELFORMAT_RGBA8888, pixels.data(), region.w * 4) != 0) {

@@ -186,6 +186,29 @@ TEST(Image, NativeSizeSlicingAndAspectUseThePicture) {
     EXPECT_TRUE(Near(s.At(540, 820), 0, 0, 0));
 }
 
+TEST(Image, ScreenSizedPictureDrawsTrueToTheEdges) {
+    PictureDir pics;
+    // Red rises left to right, green top to bottom, so a misplaced texel shows.
+    WritePicture(pics.dir.Path(), "full", 1080, 1920, [](int x, int y) {
+        return SDL_Color{Uint8(x * 255 / 1079), Uint8(y * 255 / 1919), 90, 255};
+    });
+    UiScene s;
+    s.Box("bg", ui::RectSpec::Stretch()).GetComponent<Image>()->SetSprite("full");
+    s.Draw();
+    int wrong = 0;
+    for (int y = 0; y < 1920; y += 97)
+        for (int x = 0; x < 1080; x += 89) {
+            SDL_Color c = s.renderer->ReadPixel(x, y);
+            wrong += !Near(c, x * 255 / 1079, y * 255 / 1919, 90, 4);
+        }
+    EXPECT_EQ(wrong, 0);
+    // Every pixel of the last row and column is covered.
+    int uncovered = 0;
+    for (uint32_t p : s.renderer->ReadPixels({0, 1919, 1080, 1})) uncovered += ((p >> 8) & 0xFF) != 90;
+    for (uint32_t p : s.renderer->ReadPixels({1079, 0, 1, 1920})) uncovered += ((p >> 8) & 0xFF) != 90;
+    EXPECT_EQ(uncovered, 0);
+}
+
 TEST(Image, CanvasGroupAlphaFadesTheSubtree) {
     UiScene s;
     GameObject& panel = ui::CreateRect(s.engine, &s.canvas, "panel", {.size = {400, 400}});

@@ -80,6 +80,18 @@ TEST(RawImage, ShowsAFeedTurnedAndMirroredThroughItsTransform) {
     EXPECT_TRUE(Near(s.At(440, 1060), 0, 0, 0));
 }
 
+TEST(RawImage, SmallQuarterTurnedPictureIsTurnedToo) {
+    UiScene s;
+    GameObject& o = ui::CreateRect(s.engine, &s.canvas, "icon", {.size = {80, 80}});
+    auto& raw = o.AddComponent<RawImage>();
+    auto feed = std::make_shared<FakeFeed>();
+    raw.SetTextureSource(feed);
+    o.transform.SetLocalAngleZ(90);
+    s.Draw();
+    EXPECT_TRUE(Near(s.At(520, 980), 0, 255, 0)) << "the top-right quarter turned to the top-left";
+    EXPECT_TRUE(Near(s.At(560, 940), 0, 0, 255));
+}
+
 TEST(RawImage, UvRectShowsPartOfTheTexture) {
     UiScene s;
     GameObject& o = ui::CreateRect(s.engine, &s.canvas, "raw", {.size = {400, 400}});

@@ -1,0 +1,22 @@
+#pragma once
+// Draws triangles through SDL_RenderGeometry. SDL's software renderer (the headless backend)
+// samples textures wrongly in large triangles: its fixed-point stepping overflows, which shows as
+// a stretched or torn picture once a triangle spans several hundred pixels. On that renderer every
+// edge of the mesh is cut into the same number of pieces (at most kMaxSoftwareEdge pixels long)
+// and each triangle into the matching grid, so neighbours still meet without cracks. It also
+// blits a quad that is axis-aligned on screen without turning its texture, so a quarter-turned
+// picture is cut the same way.
+
+#include <vector>
+
+#include <SDL.h>
+
+namespace qz {
+
+constexpr float kMaxSoftwareEdge = 200.0f; // pixels
+
+bool IsSoftwareRenderer(SDL_Renderer* renderer);
+void DrawGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+                  const std::vector<int>& indices);
+
+} // namespace qz
