@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/TempDir.h"
 #include "platform/input/Input.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/WindowLoop.h"
 #include "platform/render/WindowEvents.h"
 #include "platform/runtime/Log.h"
 
@@ -10,6 +15,9 @@ namespace {
 
 struct Listener : Component {
     std::vector<std::string> seen;
+    int frames = 0;
+    void OnFrame() override { ++frames; }
+    void OnQuit() override { seen.push_back("quit"); }
     void OnFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
     void OnPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
 };
@@ -126,4 +134,51 @@ TEST(WindowEvents, WindowPixelsBecomeScreenPixels) {
     EXPECT_NEAR(Input::Get().pointer.position.y, 960, 2);
     EXPECT_NEAR(window->WindowToScreen(135, 240).x, 270, 2);
     Input::Get().Reset();
+}
+
+TEST(WindowLoop, RunsRealFramesUntilTheWindowClosesThenQuits) {
+    Log::SetEcho(false);
+    Engine engine;
+    auto window = Renderer::OpenWindow({.width = 270, .height = 480, .vsync = false});
+    if (!window) GTEST_SKIP() << "no video device here";
+    WindowEvents events(engine, *window);
+    RenderSystem render(engine, *window);
+    auto& l = engine.CreateObject("l").AddComponent<Listener>();
+    // Close the window after the third frame.
+    int seen = 0;
+    struct Closer : Component {
+        int* count;
+        void OnFrame() override {
+            if (++*count == 3) {
+                SDL_Event q{};
+                q.type = SDL_QUIT;
+                SDL_PushEvent(&q);
+            }
+        }
+    };
+    engine.CreateObject("closer").AddComponent<Closer>().count = &seen;
+    int64_t frames = RunWindowLoop(engine, events);
+    EXPECT_EQ(frames, 4) << "the close is read in the next frame's events";
+    EXPECT_EQ(window->framesDrawn(), 4);
+    ASSERT_FALSE(l.seen.empty());
+    EXPECT_EQ(l.seen.back(), "quit");
+    EXPECT_GT(engine.time.unscaledTime, 0.0);
+}
+
+TEST(WindowEvents, F12SavesAScreenshotIntoTheWorkingFolder) {
+    Fixture f;
+    test::TempDir dir;
+    auto before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    SDL_Event e{};
+    e.type = e.key.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F12;
+    f.events.Handle(e);
+    RenderSystem render(f.engine, *f.renderer);
+    render.Render();
+    int pngs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        pngs += entry.path().extension() == ".png" && entry.path().filename().string().rfind("quenzy-", 0) == 0;
+    std::filesystem::current_path(before);
+    EXPECT_EQ(pngs, 1);
 }
