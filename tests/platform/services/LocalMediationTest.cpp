@@ -68,7 +68,7 @@ TEST_F(MediationTest, InitialisationCompletesLaterOnTheMainLoop) {
     EXPECT_EQ(done, 3);
 }
 
-TEST_F(MediationTest, AnInterstitialRequestFailsAfterTheLoadLatencyWithTheReasonOfTheMoment) {
+TEST(LocalMediation, AnInterstitialRequestFailsAfterTheLoadLatencyWithTheReasonOfTheMoment) {
     struct Case {
         const char* what;
         bool initialize;
