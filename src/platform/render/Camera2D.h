@@ -11,9 +11,9 @@ namespace qz {
 
 // The conversion itself, usable without a scene object.
 struct OrthoView {
-    glm::vec2 center{0.0f};                 // world point at the middle of the screen
-    float size = 5.0f;                      // half the visible height, world units
-    glm::vec2 screen{1080.0f, 1920.0f};     // screen pixels
+    glm::vec2 center{0.0f};             // world point at the middle of the screen
+    float size = 5.0f;                  // half the visible height, world units
+    glm::vec2 screen{1080.0f, 1920.0f}; // screen pixels
 
     float PixelsPerUnit() const { return screen.y / (2.0f * size); }
     // Half the visible width and height in world units.

@@ -12,14 +12,18 @@ float EdgeLength(const SDL_Vertex& a, const SDL_Vertex& b) {
 }
 
 // The vertex at barycentric weights (wa, wb, wc).
-SDL_Vertex Blend(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float wa, float wb, float wc) {
+SDL_Vertex Blend(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float wa, float wb,
+                 float wc) {
     auto mix = [&](float x, float y, float z) { return x * wa + y * wb + z * wc; };
-    auto mix8 = [&](Uint8 x, Uint8 y, Uint8 z) { return Uint8(std::lround(std::clamp(mix(x, y, z), 0.0f, 255.0f))); };
+    auto mix8 = [&](Uint8 x, Uint8 y, Uint8 z) {
+        return Uint8(std::lround(std::clamp(mix(x, y, z), 0.0f, 255.0f)));
+    };
     // Points on a shared edge come out of two triangles' sums; snapping makes them the same point
     // (and keeps an edge on a pixel boundary exactly there, so no row is left uncovered).
     auto snap = [](float p) { return std::round(p * 64.0f) / 64.0f; };
     SDL_Vertex v;
-    v.position = {snap(mix(a.position.x, b.position.x, c.position.x)), snap(mix(a.position.y, b.position.y, c.position.y))};
+    v.position = {snap(mix(a.position.x, b.position.x, c.position.x)),
+                  snap(mix(a.position.y, b.position.y, c.position.y))};
     v.color = {mix8(a.color.r, b.color.r, c.color.r), mix8(a.color.g, b.color.g, c.color.g),
                mix8(a.color.b, b.color.b, c.color.b), mix8(a.color.a, b.color.a, c.color.a)};
     // SDL refuses the whole call when a coordinate strays outside 0..1 by a rounding error.
@@ -57,7 +61,8 @@ void DrawGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const std::vecto
         turned = turned || (texture && (SwapsAxes(a, b) || SwapsAxes(b, c) || SwapsAxes(c, a)));
     }
     if ((longest <= kMaxSoftwareEdge && !turned) || !IsSoftwareRenderer(renderer)) {
-        SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
+        SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(),
+                           int(indices.size()));
         return;
     }
     // Cut pieces are drawn as a plain triangle list, which the software renderer never blits.

@@ -8,10 +8,13 @@
 namespace qz {
 
 void HeadlessLoop::Frames(int count) {
-    for (int i = 0; i < count; ++i) Frame();
+    for (int i = 0; i < count; ++i)
+        Frame();
 }
 
-void HeadlessLoop::Seconds(float seconds) { Frames(int(std::lround(seconds / kFrameTime))); }
+void HeadlessLoop::Seconds(float seconds) {
+    Frames(int(std::lround(seconds / kFrameTime)));
+}
 
 bool HeadlessLoop::Screenshot(const std::string& path) {
     if (!render_) {

@@ -24,8 +24,8 @@ State& state() {
 }
 
 SDL_Surface* MakePlaceholder() {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, Pictures::kPlaceholderSize, Pictures::kPlaceholderSize, 32,
-                                                    SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, Pictures::kPlaceholderSize, Pictures::kPlaceholderSize,
+                                                    32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     // Magenta with a darker checker, unmistakable on any background.
     const int cell = Pictures::kPlaceholderSize / 4;
@@ -33,7 +33,8 @@ SDL_Surface* MakePlaceholder() {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
             bool dark = ((x / cell) + (y / cell)) % 2 == 1;
-            row[x] = dark ? SDL_MapRGBA(s->format, 160, 0, 160, 255) : SDL_MapRGBA(s->format, 255, 0, 255, 255);
+            row[x] =
+                dark ? SDL_MapRGBA(s->format, 160, 0, 160, 255) : SDL_MapRGBA(s->format, 255, 0, 255, 255);
         }
     }
     return s;
@@ -52,9 +53,13 @@ void Pictures::SetAssetDir(const std::string& dir) {
     state().warned.clear();
 }
 
-const std::string& Pictures::AssetDir() { return state().assetDir; }
+const std::string& Pictures::AssetDir() {
+    return state().assetDir;
+}
 
-std::string Pictures::FileOf(const std::string& path) { return state().assetDir + "/" + path + ".png"; }
+std::string Pictures::FileOf(const std::string& path) {
+    return state().assetDir + "/" + path + ".png";
+}
 
 bool Pictures::Exists(const std::string& path) {
     std::error_code ec;

@@ -31,12 +31,15 @@ void RenderSystem::Render() {
     for (GameObject* o : engine_.AllObjects()) {
         if (!o->activeInHierarchy() || o->destroyed()) continue;
         for (const auto& c : o->components())
-            if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get()); s && s->ActiveAndEnabled()) sprites.push_back(s);
+            if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get()); s && s->ActiveAndEnabled())
+                sprites.push_back(s);
     }
-    std::stable_sort(sprites.begin(), sprites.end(),
-                     [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     SDL_SetRenderDrawBlendMode(renderer_.sdl(), SDL_BLENDMODE_BLEND);
-    for (const SpriteRenderer* s : sprites) s->Draw(renderer_.sdl(), renderer_.textures(), view);
+    for (const SpriteRenderer* s : sprites)
+        s->Draw(renderer_.sdl(), renderer_.textures(), view);
 
     ui_.Draw(engine_);
     renderer_.EndFrame();

@@ -18,7 +18,7 @@
 namespace qz {
 
 struct WindowOptions {
-    int width = 540;  // window pixels; the screen is drawn scaled into it
+    int width = 540; // window pixels; the screen is drawn scaled into it
     int height = 960;
     bool vsync = true;
     std::string title = "Quenzy";
@@ -64,7 +64,7 @@ private:
     Renderer() = default;
 
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;     // headless: the frame itself
+    SDL_Surface* surface_ = nullptr;      // headless: the frame itself
     SDL_Texture* screenTarget_ = nullptr; // window: the frame, shown at EndFrame
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Textures> textures_;

@@ -7,7 +7,9 @@
 
 namespace qz {
 
-void SpriteRenderer::Describe(nlohmann::ordered_json& out) const { out["sprite"] = sprite.path; }
+void SpriteRenderer::Describe(nlohmann::ordered_json& out) const {
+    out["sprite"] = sprite.path;
+}
 
 glm::vec2 SpriteRenderer::WorldSize() const {
     if (size.x > 0 && size.y > 0) return size;
@@ -18,7 +20,8 @@ void SpriteRenderer::WorldCorners(glm::vec2 out[4]) const {
     glm::vec2 h = WorldSize() * 0.5f;
     glm::mat4 m = gameObject().LocalToWorld();
     const glm::vec2 local[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
-    for (int i = 0; i < 4; ++i) out[i] = glm::vec2(m * glm::vec4(local[i], 0.0f, 1.0f));
+    for (int i = 0; i < 4; ++i)
+        out[i] = glm::vec2(m * glm::vec4(local[i], 0.0f, 1.0f));
 }
 
 void SpriteRenderer::Draw(SDL_Renderer* renderer, Textures& textures, const OrthoView& view) const {

@@ -20,10 +20,10 @@ public:
     void Describe(nlohmann::ordered_json& out) const override;
 
     Sprite sprite;
-    glm::vec4 color{1.0f};          // RGBA 0..1, multiplies the picture
-    glm::vec2 size{0.0f};           // world units; zero: from the picture's pixels
+    glm::vec4 color{1.0f}; // RGBA 0..1, multiplies the picture
+    glm::vec2 size{0.0f};  // world units; zero: from the picture's pixels
     float pixelsPerUnit = 100.0f;
-    int sortingOrder = 0;           // higher draws later (on top)
+    int sortingOrder = 0; // higher draws later (on top)
     bool flipX = false;
     bool flipY = false;
 

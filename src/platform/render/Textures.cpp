@@ -21,8 +21,10 @@ SDL_Texture* Textures::Get(const std::string& path) {
         t = SDL_CreateTextureFromSurface(renderer_, s);
         SDL_FreeSurface(s);
     }
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    else Log::Error("texture for picture \"{}\" could not be made: {}", path, SDL_GetError());
+    if (t)
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    else
+        Log::Error("texture for picture \"{}\" could not be made: {}", path, SDL_GetError());
     pictures_[path] = t; // also a failure, so it is reported once
     return t;
 }

@@ -27,13 +27,16 @@ void WindowEvents::RemoveKeyListener(int id) {
 void WindowEvents::PollEvents() {
     Input::Get().BeginFrame();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e);
+    while (SDL_PollEvent(&e))
+        Handle(e);
 }
 
 void WindowEvents::Handle(const SDL_Event& e) {
     Input& in = Input::Get();
     switch (e.type) {
-    case SDL_QUIT: quit_ = true; break;
+    case SDL_QUIT:
+        quit_ = true;
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         // Touches arrive as finger events; their mouse copies are skipped.
@@ -60,8 +63,12 @@ void WindowEvents::Handle(const SDL_Event& e) {
     }
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.NotifyFocus(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: engine_.NotifyFocus(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            engine_.NotifyFocus(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            engine_.NotifyFocus(false);
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
             if (!minimized_) engine_.NotifyPause(true);
             minimized_ = true;
@@ -70,7 +77,8 @@ void WindowEvents::Handle(const SDL_Event& e) {
             if (minimized_) engine_.NotifyPause(false);
             minimized_ = false;
             break;
-        default: break;
+        default:
+            break;
         }
         break;
     case SDL_KEYDOWN:
@@ -81,9 +89,11 @@ void WindowEvents::Handle(const SDL_Event& e) {
             std::strftime(name, sizeof name, "quenzy-%Y%m%d-%H%M%S.png", std::localtime(&now));
             renderer_.RequestScreenshot(name);
         }
-        for (size_t i = 0; i < keyListeners_.size(); ++i) keyListeners_[i].second(e.key);
+        for (size_t i = 0; i < keyListeners_.size(); ++i)
+            keyListeners_[i].second(e.key);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

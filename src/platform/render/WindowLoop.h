@@ -7,7 +7,7 @@
 namespace qz {
 
 struct WindowLoopOptions {
-    int maxFps = 0; // 0: as fast as vsync lets it; otherwise frames are spaced out to this rate
+    int maxFps = 0;        // 0: as fast as vsync lets it; otherwise frames are spaced out to this rate
     int64_t maxFrames = 0; // above 0: stop after this many frames (timing the start)
 };
 

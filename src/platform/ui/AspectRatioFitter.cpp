@@ -5,8 +5,12 @@
 
 namespace qz {
 
-void AspectRatioFitter::OnEnable() { LayoutRebuilder::MarkDirty(); }
-void AspectRatioFitter::OnDisable() { LayoutRebuilder::MarkDirty(); }
+void AspectRatioFitter::OnEnable() {
+    LayoutRebuilder::MarkDirty();
+}
+void AspectRatioFitter::OnDisable() {
+    LayoutRebuilder::MarkDirty();
+}
 
 void AspectRatioFitter::SetAspectMode(AspectMode mode) {
     if (mode == mode_) return;
@@ -29,7 +33,8 @@ void AspectRatioFitter::SetLayout(Axis axis) {
     RectTransform* rt = gameObject().GetComponent<RectTransform>();
     if (!rt) return;
     switch (mode_) {
-    case AspectMode::None: return;
+    case AspectMode::None:
+        return;
     case AspectMode::WidthControlsHeight:
         if (axis == Axis::Vertical) rt->SetSizeWithCurrentAnchors(Axis::Vertical, rt->Size().x / ratio_);
         return;

@@ -11,9 +11,13 @@ void Button::OnDisable() {
     UpdateTint();
 }
 
-void Button::OnFrame() { UpdateTint(); }
+void Button::OnFrame() {
+    UpdateTint();
+}
 
-void Button::Describe(nlohmann::ordered_json& out) const { out["interactable"] = IsInteractable(); }
+void Button::Describe(nlohmann::ordered_json& out) const {
+    out["interactable"] = IsInteractable();
+}
 
 Graphic* Button::Target() const {
     if (Graphic* g = targetGraphic.get()) return g;
@@ -23,9 +27,12 @@ Graphic* Button::Target() const {
 void Button::UpdateTint() {
     Graphic* g = Target();
     if (!g) return;
-    if (!IsInteractable()) g->stateTint = disabledColor;
-    else if (pressed_) g->stateTint = pressedColor;
-    else g->stateTint = glm::vec4(1.0f);
+    if (!IsInteractable())
+        g->stateTint = disabledColor;
+    else if (pressed_)
+        g->stateTint = pressedColor;
+    else
+        g->stateTint = glm::vec4(1.0f);
 }
 
 bool Button::IsInteractable() const {
@@ -51,7 +58,9 @@ void Button::OnPointerUp(PointerEventData&) {
     UpdateTint();
 }
 
-void Button::OnPointerClick(PointerEventData&) { Click(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Click();
+}
 
 Button* FindClickable(Engine& engine, const std::string& name) {
     for (GameObject* o : engine.AllObjects()) {

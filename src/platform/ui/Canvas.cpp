@@ -13,8 +13,12 @@ void Canvas::OnCreate() {
     if (!gameObject().GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
 }
 
-void Canvas::OnEnable() { LayoutRebuilder::MarkDirty(); }
-void Canvas::OnDisable() { LayoutRebuilder::MarkDirty(); }
+void Canvas::OnEnable() {
+    LayoutRebuilder::MarkDirty();
+}
+void Canvas::OnDisable() {
+    LayoutRebuilder::MarkDirty();
+}
 
 void Canvas::SetReferenceResolution(glm::vec2 r) {
     if (r == referenceResolution_ || r.x <= 0 || r.y <= 0) return;
@@ -43,7 +47,9 @@ float Canvas::scaleFactor() const {
     return std::exp2(logW + (logH - logW) * match_);
 }
 
-RectTransform* Canvas::rectTransform() const { return gameObject().GetComponent<RectTransform>(); }
+RectTransform* Canvas::rectTransform() const {
+    return gameObject().GetComponent<RectTransform>();
+}
 
 std::vector<Canvas*> Canvas::Sorted(Engine& engine) {
     std::vector<Canvas*> out;
@@ -51,7 +57,8 @@ std::vector<Canvas*> Canvas::Sorted(Engine& engine) {
         if (!root->activeInHierarchy() || root->destroyed()) continue;
         if (Canvas* c = root->GetComponent<Canvas>(); c && c->enabled()) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 

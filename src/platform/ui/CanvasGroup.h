@@ -9,9 +9,9 @@ namespace qz {
 
 class CanvasGroup : public Component {
 public:
-    float alpha = 1.0f;           // 0..1
+    float alpha = 1.0f; // 0..1
     bool interactable = true;
-    bool blocksRaycasts = true;   // false: pointer hits pass through to what lies beneath
+    bool blocksRaycasts = true; // false: pointer hits pass through to what lies beneath
     bool ignoreParentGroups = false;
 
     // The alpha, interaction and hit settings in force at `object` from all groups above it.

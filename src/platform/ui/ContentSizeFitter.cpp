@@ -5,8 +5,12 @@
 
 namespace qz {
 
-void ContentSizeFitter::OnEnable() { LayoutRebuilder::MarkDirty(); }
-void ContentSizeFitter::OnDisable() { LayoutRebuilder::MarkDirty(); }
+void ContentSizeFitter::OnEnable() {
+    LayoutRebuilder::MarkDirty();
+}
+void ContentSizeFitter::OnDisable() {
+    LayoutRebuilder::MarkDirty();
+}
 
 void ContentSizeFitter::SetHorizontalFit(FitMode mode) {
     if (mode == fit_[0]) return;
@@ -24,7 +28,8 @@ void ContentSizeFitter::SetLayout(Axis axis) {
     RectTransform* rt = gameObject().GetComponent<RectTransform>();
     FitMode mode = fit_[int(axis)];
     if (!rt || mode == FitMode::Unconstrained) return;
-    float size = mode == FitMode::MinSize ? LayoutRebuilder::MinSize(*rt, axis) : LayoutRebuilder::PreferredSize(*rt, axis);
+    float size = mode == FitMode::MinSize ? LayoutRebuilder::MinSize(*rt, axis)
+                                          : LayoutRebuilder::PreferredSize(*rt, axis);
     rt->SetSizeWithCurrentAnchors(axis, size);
 }
 
@@ -32,6 +37,8 @@ void ContentSizeFitter::ApplyNow() {
     if (RectTransform* rt = gameObject().GetComponent<RectTransform>()) LayoutRebuilder::ForceRebuild(*rt);
 }
 
-void ContentSizeFitter::OnRectSizeChanged() { LayoutRebuilder::MarkDirty(); }
+void ContentSizeFitter::OnRectSizeChanged() {
+    LayoutRebuilder::MarkDirty();
+}
 
 } // namespace qz

@@ -26,7 +26,8 @@ struct RectSpec {
 };
 
 // A UI object (with a RectTransform) as the last child of `parent`.
-GameObject& CreateRect(Engine& engine, GameObject* parent, const std::string& name, const RectSpec& spec = {});
+GameObject& CreateRect(Engine& engine, GameObject* parent, const std::string& name,
+                       const RectSpec& spec = {});
 // A root object with a Canvas (and its RectTransform).
 GameObject& CreateCanvas(Engine& engine, const std::string& name, int sortingOrder = 0);
 

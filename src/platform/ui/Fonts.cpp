@@ -29,7 +29,9 @@ void Fonts::SetFontDir(const std::string& dir) {
     state().reported = false;
 }
 
-const std::string& Fonts::FontDir() { return state().dir; }
+const std::string& Fonts::FontDir() {
+    return state().dir;
+}
 
 TTF_Font* Fonts::Get(int pixelSize, bool bold, bool italic) {
     State& s = state();
@@ -45,7 +47,8 @@ TTF_Font* Fonts::Get(int pixelSize, bool bold, bool italic) {
     std::string file = s.dir + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
     TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
     if (!f) {
-        if (!s.reported) Log::Error("font {} could not be opened ({}); text is not drawn", file, TTF_GetError());
+        if (!s.reported)
+            Log::Error("font {} could not be opened ({}); text is not drawn", file, TTF_GetError());
         s.reported = true;
     } else if (italic) {
         TTF_SetFontStyle(f, TTF_STYLE_ITALIC);

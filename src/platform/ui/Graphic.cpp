@@ -5,9 +5,15 @@
 
 namespace qz {
 
-void Graphic::OnEnable() { LayoutRebuilder::MarkDirty(); }
-void Graphic::OnDisable() { LayoutRebuilder::MarkDirty(); }
+void Graphic::OnEnable() {
+    LayoutRebuilder::MarkDirty();
+}
+void Graphic::OnDisable() {
+    LayoutRebuilder::MarkDirty();
+}
 
-RectTransform* Graphic::rectTransform() const { return gameObject().GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return gameObject().GetComponent<RectTransform>();
+}
 
 } // namespace qz

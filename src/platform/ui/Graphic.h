@@ -15,7 +15,7 @@ class Textures;
 struct MeshContext {
     Textures* textures = nullptr; // null when measuring without a renderer
     SDL_Renderer* renderer = nullptr;
-    float scaleFactor = 1.0f;     // screen pixels per canvas unit
+    float scaleFactor = 1.0f; // screen pixels per canvas unit
 };
 
 class Graphic : public Component, public LayoutSource {
@@ -23,10 +23,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    glm::vec4 color{1.0f};      // RGBA 0..1
-    bool raycastTarget = true;  // takes pointer hits inside its rectangle
-    glm::vec4 stateTint{1.0f};  // multiplied in by a Button (pressed, disabled)
-    Material material;          // this graphic's own material
+    glm::vec4 color{1.0f};     // RGBA 0..1
+    bool raycastTarget = true; // takes pointer hits inside its rectangle
+    glm::vec4 stateTint{1.0f}; // multiplied in by a Button (pressed, disabled)
+    Material material;         // this graphic's own material
 
     // The material to draw with: a copy of `material`. Derived graphics may change the copy.
     virtual Material GetMaterial() const { return material; }

@@ -23,7 +23,8 @@ void AddRadialFill(UiMesh& mesh, glm::vec2 min, glm::vec2 size, int origin, floa
         if (t > 0.0f && t < 1.0f) angles.push_back(corner);
     }
     angles.push_back(start + sweep);
-    std::sort(angles.begin() + 1, angles.end() - 1, [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
+    std::sort(angles.begin() + 1, angles.end() - 1,
+              [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
     auto point = [&](float deg) {
         float r = glm::radians(deg);
         glm::vec2 d{std::cos(r), std::sin(r)};
@@ -42,7 +43,8 @@ void AddRadialFill(UiMesh& mesh, glm::vec2 min, glm::vec2 size, int origin, floa
     }
 }
 
-void AddSliced(UiMesh& mesh, glm::vec2 min, glm::vec2 size, glm::vec2 picture, glm::vec4 border, glm::vec4 color) {
+void AddSliced(UiMesh& mesh, glm::vec2 min, glm::vec2 size, glm::vec2 picture, glm::vec4 border,
+               glm::vec4 color) {
     float l = border.x, b = border.y, r = border.z, t = border.w;
     // Borders larger than the rectangle shrink together so the corners still meet.
     if (l + r > size.x && l + r > 0) {
@@ -63,7 +65,8 @@ void AddSliced(UiMesh& mesh, glm::vec2 min, glm::vec2 size, glm::vec2 picture, g
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            mesh.AddQuad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color);
+            mesh.AddQuad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
+                         color);
         }
 }
 
@@ -87,7 +90,9 @@ void Image::SetNativeSize() {
     rt->SetSizeDelta(glm::vec2(sprite_.size));
 }
 
-float Image::PreferredSize(Axis axis) const { return sprite_.empty() ? 0.0f : float(sprite_.size[int(axis)]); }
+float Image::PreferredSize(Axis axis) const {
+    return sprite_.empty() ? 0.0f : float(sprite_.size[int(axis)]);
+}
 
 void Image::FillMesh(const RectPlacement& rect, MeshContext& ctx, UiMesh& mesh) const {
     mesh.texture = (!sprite_.empty() && ctx.textures) ? ctx.textures->Get(sprite_.path) : nullptr;
@@ -121,15 +126,19 @@ void Image::FillMesh(const RectPlacement& rect, MeshContext& ctx, UiMesh& mesh) 
     switch (fillMethod) {
     case FillMethod::Horizontal: {
         float u0 = fillOrigin == FillOrigin::kRight ? 1.0f - f : 0.0f;
-        mesh.AddQuad({min.x + u0 * size.x, min.y}, {min.x + (u0 + f) * size.x, min.y + size.y}, {u0, 0}, {u0 + f, 1}, col);
+        mesh.AddQuad({min.x + u0 * size.x, min.y}, {min.x + (u0 + f) * size.x, min.y + size.y}, {u0, 0},
+                     {u0 + f, 1}, col);
         break;
     }
     case FillMethod::Vertical: {
         float v0 = fillOrigin == FillOrigin::kTop ? 1.0f - f : 0.0f;
-        mesh.AddQuad({min.x, min.y + v0 * size.y}, {min.x + size.x, min.y + (v0 + f) * size.y}, {0, v0}, {1, v0 + f}, col);
+        mesh.AddQuad({min.x, min.y + v0 * size.y}, {min.x + size.x, min.y + (v0 + f) * size.y}, {0, v0},
+                     {1, v0 + f}, col);
         break;
     }
-    case FillMethod::Radial360: AddRadialFill(mesh, min, size, fillOrigin, f, fillClockwise, col); break;
+    case FillMethod::Radial360:
+        AddRadialFill(mesh, min, size, fillOrigin, f, fillClockwise, col);
+        break;
     }
 }
 

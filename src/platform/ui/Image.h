@@ -13,8 +13,8 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 // Values of Image::fillOrigin per fill method.
 namespace FillOrigin {
-constexpr int kLeft = 0, kRight = 1;                         // Horizontal
-constexpr int kBottom = 0, kTop = 1;                         // Vertical
+constexpr int kLeft = 0, kRight = 1;                                                // Horizontal
+constexpr int kBottom = 0, kTop = 1;                                                // Vertical
 constexpr int kRadialBottom = 0, kRadialRight = 1, kRadialTop = 2, kRadialLeft = 3; // Radial360
 } // namespace FillOrigin
 
@@ -29,10 +29,10 @@ public:
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
-    float fillAmount = 1.0f;    // 0..1, Filled only
-    bool fillClockwise = true;  // Radial360 only
+    float fillAmount = 1.0f;     // 0..1, Filled only
+    bool fillClockwise = true;   // Radial360 only
     bool preserveAspect = false; // Simple and Filled: fit the picture's shape inside the rectangle
-    glm::vec4 border{0.0f};     // Sliced: left, bottom, right, top, picture pixels
+    glm::vec4 border{0.0f};      // Sliced: left, bottom, right, top, picture pixels
 
     // Sizes the rectangle to the picture's pixels (anchors collapse to anchorMin).
     void SetNativeSize();

@@ -28,7 +28,8 @@ void BlendOnto(SDL_Surface* dst, SDL_Surface* src, int ox, int oy, float alpha) 
             float sa = sp[3] / 255.0f * alpha, da = dp[3] / 255.0f;
             if (sa <= 0) continue;
             float oa = sa + da * (1 - sa);
-            for (int k = 0; k < 3; ++k) dp[k] = Uint8((sp[k] * sa + dp[k] * da * (1 - sa)) / oa + 0.5f);
+            for (int k = 0; k < 3; ++k)
+                dp[k] = Uint8((sp[k] * sa + dp[k] * da * (1 - sa)) / oa + 0.5f);
             dp[3] = Uint8(oa * 255.0f + 0.5f);
         }
     }
@@ -42,7 +43,9 @@ SDL_Color ToColor(glm::vec4 c) {
 
 } // namespace
 
-void Label::Describe(nlohmann::ordered_json& out) const { out["text"] = text_; }
+void Label::Describe(nlohmann::ordered_json& out) const {
+    out["text"] = text_;
+}
 
 void Label::Changed() {
     ++version_;
@@ -110,9 +113,13 @@ const TextLayout& Label::LayoutFor(bool wrap, float width) const {
     return c.layout;
 }
 
-float Label::preferredWidth() const { return std::ceil(LayoutFor(false, 0).width); }
+float Label::preferredWidth() const {
+    return std::ceil(LayoutFor(false, 0).width);
+}
 
-float Label::preferredHeight() const { return std::ceil(CurrentLayout().height); }
+float Label::preferredHeight() const {
+    return std::ceil(CurrentLayout().height);
+}
 
 const TextLayout& Label::CurrentLayout() const {
     RectTransform* rt = rectTransform();
@@ -122,7 +129,8 @@ const TextLayout& Label::CurrentLayout() const {
 
 void Label::FillMesh(const RectPlacement& rect, MeshContext& ctx, UiMesh& mesh) const {
     if (!ctx.textures || text_.empty()) return;
-    const TextLayout& layout = wordWrap_ && rect.size.x > 0 ? LayoutFor(true, rect.size.x) : LayoutFor(false, 0);
+    const TextLayout& layout =
+        wordWrap_ && rect.size.x > 0 ? LayoutFor(true, rect.size.x) : LayoutFor(false, 0);
     size_t lineCount = layout.lines.size();
     float height = layout.height;
     if (overflow == TextOverflow::Truncate) {
@@ -138,9 +146,9 @@ void Label::FillMesh(const RectPlacement& rect, MeshContext& ctx, UiMesh& mesh) 
     int w = int(std::ceil(layout.width)), h = int(std::ceil(height));
     float hAlign = HorizontalFraction(alignment);
     SDL_Color base = ToColor(DrawColor());
-    std::string key = fmt::format("text|{}|{}|{}|{}|{}|{}|{}|{}|{:02x}{:02x}{:02x}|{}", text_, fontSize_, bold_, italic_,
-                                  richText_, wordWrap_ ? rect.size.x : -1.0f, lineSpacing_, lineCount, base.r, base.g,
-                                  base.b, hAlign);
+    std::string key = fmt::format("text|{}|{}|{}|{}|{}|{}|{}|{}|{:02x}{:02x}{:02x}|{}", text_, fontSize_,
+                                  bold_, italic_, richText_, wordWrap_ ? rect.size.x : -1.0f, lineSpacing_,
+                                  lineCount, base.r, base.g, base.b, hAlign);
     mesh.texture = ctx.textures->GetOrMake(key, [&]() -> SDL_Surface* {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (!surface) return nullptr;
@@ -149,7 +157,8 @@ void Label::FillMesh(const RectPlacement& rect, MeshContext& ctx, UiMesh& mesh) 
             const TextLine& line = layout.lines[i];
             float lineX = (layout.width - line.width) * hAlign;
             for (const PlacedRun& run : line.runs) {
-                TTF_Font* font = Fonts::Get(int(std::lround(run.style.size)), run.style.bold, run.style.italic);
+                TTF_Font* font =
+                    Fonts::Get(int(std::lround(run.style.size)), run.style.bold, run.style.italic);
                 if (!font) continue;
                 SDL_Color c = run.style.hasColor ? run.style.color : base;
                 SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.text.c_str(), {c.r, c.g, c.b, 255});
@@ -157,7 +166,8 @@ void Label::FillMesh(const RectPlacement& rect, MeshContext& ctx, UiMesh& mesh) 
                 // A tag's colour alpha scales its run; the label's own alpha is applied when drawn.
                 float alpha = run.style.hasColor ? c.a / 255.0f : 1.0f;
                 int baseline = int(std::lround(line.top + line.ascent));
-                BlendOnto(surface, glyphs, int(std::lround(lineX + run.x)), baseline - TTF_FontAscent(font), alpha);
+                BlendOnto(surface, glyphs, int(std::lround(lineX + run.x)), baseline - TTF_FontAscent(font),
+                          alpha);
                 SDL_FreeSurface(glyphs);
             }
         }

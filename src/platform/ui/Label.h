@@ -43,7 +43,9 @@ public:
     // The lines as drawn in the current rectangle.
     const TextLayout& CurrentLayout() const;
 
-    float PreferredSize(Axis axis) const override { return axis == Axis::Horizontal ? preferredWidth() : preferredHeight(); }
+    float PreferredSize(Axis axis) const override {
+        return axis == Axis::Horizontal ? preferredWidth() : preferredHeight();
+    }
     void FillMesh(const RectPlacement& rect, MeshContext& ctx, UiMesh& mesh) const override;
 
 private:

@@ -4,8 +4,12 @@
 
 namespace qz {
 
-void LayoutElement::OnEnable() { LayoutRebuilder::MarkDirty(); }
-void LayoutElement::OnDisable() { LayoutRebuilder::MarkDirty(); }
+void LayoutElement::OnEnable() {
+    LayoutRebuilder::MarkDirty();
+}
+void LayoutElement::OnDisable() {
+    LayoutRebuilder::MarkDirty();
+}
 
 void LayoutElement::SetIgnoreLayout(bool ignore) {
     if (ignore == ignoreLayout_) return;

@@ -7,8 +7,12 @@
 
 namespace qz {
 
-void LayoutGroup::OnEnable() { LayoutRebuilder::MarkDirty(); }
-void LayoutGroup::OnDisable() { LayoutRebuilder::MarkDirty(); }
+void LayoutGroup::OnEnable() {
+    LayoutRebuilder::MarkDirty();
+}
+void LayoutGroup::OnDisable() {
+    LayoutRebuilder::MarkDirty();
+}
 
 void LayoutGroup::SetPadding(RectOffset p) {
     if (p == padding_) return;
@@ -95,15 +99,22 @@ LayoutGroup::Totals LayoutGroup::Calc(Axis axis) const {
     return t;
 }
 
-float LayoutGroup::MinSize(Axis axis) const { return Calc(axis).min; }
-float LayoutGroup::PreferredSize(Axis axis) const { return Calc(axis).preferred; }
-float LayoutGroup::FlexibleSize(Axis axis) const { return Calc(axis).flexible; }
+float LayoutGroup::MinSize(Axis axis) const {
+    return Calc(axis).min;
+}
+float LayoutGroup::PreferredSize(Axis axis) const {
+    return Calc(axis).preferred;
+}
+float LayoutGroup::FlexibleSize(Axis axis) const {
+    return Calc(axis).flexible;
+}
 
 float LayoutGroup::StartOffset(Axis axis, float requiredWithoutPadding) const {
     RectTransform* rt = gameObject().GetComponent<RectTransform>();
     float available = rt ? rt->Size()[int(axis)] : 0.0f;
     float surplus = available - (requiredWithoutPadding + Padding(axis));
-    float fraction = axis == Axis::Horizontal ? HorizontalFraction(childAlignment_) : VerticalFraction(childAlignment_);
+    float fraction =
+        axis == Axis::Horizontal ? HorizontalFraction(childAlignment_) : VerticalFraction(childAlignment_);
     return (axis == Axis::Horizontal ? padding_.left : padding_.top) + surplus * fraction;
 }
 
@@ -121,8 +132,10 @@ void SetChildAlongAxis(RectTransform& child, Axis axis, float pos, float size, b
         size = child.Size()[i];
     }
     glm::vec2 p = child.anchoredPosition();
-    if (axis == Axis::Horizontal) p.x = pos + size * child.pivot().x;
-    else p.y = -pos - size * (1.0f - child.pivot().y);
+    if (axis == Axis::Horizontal)
+        p.x = pos + size * child.pivot().x;
+    else
+        p.y = -pos - size * (1.0f - child.pivot().y);
     child.SetAnchoredPosition(p);
 }
 
@@ -160,8 +173,10 @@ void LayoutGroup::SetLayout(Axis axis) {
     float flexMultiplier = 0;
     float surplus = size - t.preferred;
     if (surplus > 0) {
-        if (t.flexible == 0) pos = StartOffset(axis, t.preferred - Padding(axis));
-        else flexMultiplier = surplus / t.flexible;
+        if (t.flexible == 0)
+            pos = StartOffset(axis, t.preferred - Padding(axis));
+        else
+            flexMultiplier = surplus / t.flexible;
     }
     float minMaxLerp = 0;
     if (t.min != t.preferred) minMaxLerp = std::clamp((size - t.min) / (t.preferred - t.min), 0.0f, 1.0f);

@@ -61,9 +61,15 @@ void SweepSizes(RectTransform& rect) {
 
 } // namespace
 
-void LayoutRebuilder::MarkDirty() { g_dirty = true; }
-bool LayoutRebuilder::IsDirty() { return g_dirty; }
-uint64_t LayoutRebuilder::PassCount() { return g_passes; }
+void LayoutRebuilder::MarkDirty() {
+    g_dirty = true;
+}
+bool LayoutRebuilder::IsDirty() {
+    return g_dirty;
+}
+uint64_t LayoutRebuilder::PassCount() {
+    return g_passes;
+}
 
 void LayoutRebuilder::RebuildIfDirty(Engine& engine) {
     for (int round = 0; round < 3 && g_dirty; ++round) {
@@ -86,16 +92,19 @@ void LayoutRebuilder::RebuildAxis(RectTransform& root, Axis axis) {
 }
 
 float LayoutRebuilder::MinSize(const RectTransform& rect, Axis axis) {
-    return Property(rect, [axis](const LayoutSource& s) { return s.MinSize(axis); }, 0.0f);
+    return Property(
+        rect, [axis](const LayoutSource& s) { return s.MinSize(axis); }, 0.0f);
 }
 
 float LayoutRebuilder::PreferredSize(const RectTransform& rect, Axis axis) {
-    float pref = Property(rect, [axis](const LayoutSource& s) { return s.PreferredSize(axis); }, 0.0f);
+    float pref = Property(
+        rect, [axis](const LayoutSource& s) { return s.PreferredSize(axis); }, 0.0f);
     return std::max(MinSize(rect, axis), pref);
 }
 
 float LayoutRebuilder::FlexibleSize(const RectTransform& rect, Axis axis) {
-    return Property(rect, [axis](const LayoutSource& s) { return s.FlexibleSize(axis); }, 0.0f);
+    return Property(
+        rect, [axis](const LayoutSource& s) { return s.FlexibleSize(axis); }, 0.0f);
 }
 
 bool LayoutRebuilder::IgnoresLayout(const RectTransform& rect) {

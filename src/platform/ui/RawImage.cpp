@@ -32,7 +32,9 @@ void RawImage::ClearTexture() {
     LayoutRebuilder::MarkDirty();
 }
 
-bool RawImage::HasTexture() const { return (hasSource_ && !source_.expired()) || !texturePath_.empty(); }
+bool RawImage::HasTexture() const {
+    return (hasSource_ && !source_.expired()) || !texturePath_.empty();
+}
 
 glm::ivec2 RawImage::TextureSize() const {
     if (hasSource_) {

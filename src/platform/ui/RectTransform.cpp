@@ -37,17 +37,25 @@ void RectTransform::OnEnable() {
     LayoutRebuilder::MarkDirty();
 }
 
-void RectTransform::OnDisable() { LayoutRebuilder::MarkDirty(); }
+void RectTransform::OnDisable() {
+    LayoutRebuilder::MarkDirty();
+}
 
-glm::vec2 RectTransform::anchoredPosition() const { return glm::vec2(transform().localPosition); }
+glm::vec2 RectTransform::anchoredPosition() const {
+    return glm::vec2(transform().localPosition);
+}
 
 void RectTransform::SetAnchoredPosition(glm::vec2 p) {
     transform().localPosition.x = p.x;
     transform().localPosition.y = p.y;
 }
 
-void RectTransform::SetAnchorMin(glm::vec2 a) { SetAnchors(a, anchorMax_); }
-void RectTransform::SetAnchorMax(glm::vec2 a) { SetAnchors(anchorMin_, a); }
+void RectTransform::SetAnchorMin(glm::vec2 a) {
+    SetAnchors(a, anchorMax_);
+}
+void RectTransform::SetAnchorMax(glm::vec2 a) {
+    SetAnchors(anchorMin_, a);
+}
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     if (min == anchorMin_ && max == anchorMax_) return;

@@ -8,10 +8,11 @@ namespace qz {
 namespace {
 
 std::optional<SDL_Color> ParseColor(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
     static const std::pair<const char*, SDL_Color> kNames[] = {
-        {"red", {255, 0, 0, 255}},      {"green", {0, 255, 0, 255}},   {"blue", {0, 0, 255, 255}},
-        {"white", {255, 255, 255, 255}}, {"black", {0, 0, 0, 255}},     {"yellow", {255, 255, 0, 255}},
+        {"red", {255, 0, 0, 255}},       {"green", {0, 255, 0, 255}},    {"blue", {0, 0, 255, 255}},
+        {"white", {255, 255, 255, 255}}, {"black", {0, 0, 0, 255}},      {"yellow", {255, 255, 0, 255}},
         {"orange", {255, 165, 0, 255}},  {"grey", {128, 128, 128, 255}}, {"gray", {128, 128, 128, 255}},
     };
     for (const auto& [name, c] : kNames)
@@ -57,8 +58,10 @@ std::vector<StyledSpan> ParseRichText(std::string_view text, const TextStyle& ba
 
     auto flush = [&] {
         if (pending.empty()) return;
-        if (!out.empty() && out.back().style == style) out.back().text += pending;
-        else out.push_back({pending, style});
+        if (!out.empty() && out.back().style == style)
+            out.back().text += pending;
+        else
+            out.push_back({pending, style});
         pending.clear();
     };
 

@@ -80,8 +80,10 @@ glm::vec2 ScrollView::CalculateOffset(glm::vec2 delta) const {
         float min = cb.min[i] + delta[i], max = cb.max[i] + delta[i];
         float maxOffset = view.max[i] - max;
         float minOffset = view.min[i] - min;
-        if (minOffset < -0.001f) offset[i] = minOffset;
-        else if (maxOffset > 0.001f) offset[i] = maxOffset;
+        if (minOffset < -0.001f)
+            offset[i] = minOffset;
+        else if (maxOffset > 0.001f)
+            offset[i] = maxOffset;
     }
     return offset;
 }
@@ -161,15 +163,19 @@ void ScrollView::OnDrag(PointerEventData& e) {
     SetContentPosition(pos);
 }
 
-void ScrollView::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollView::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 glm::vec2 ScrollView::normalizedPosition() const {
     Bounds view = ViewBounds(), cb = ContentBounds();
     glm::vec2 out{0.0f};
     for (int i = 0; i < 2; ++i) {
         float range = cb.size()[i] - view.size()[i];
-        if (range <= 0.0001f) out[i] = view.min[i] > cb.min[i] ? 1.0f : 0.0f;
-        else out[i] = (view.min[i] - cb.min[i]) / range;
+        if (range <= 0.0001f)
+            out[i] = view.min[i] > cb.min[i] ? 1.0f : 0.0f;
+        else
+            out[i] = (view.min[i] - cb.min[i]) / range;
     }
     return out;
 }
@@ -191,7 +197,11 @@ void ScrollView::SetNormalizedPosition(glm::vec2 p) {
     SetNormalizedAxis(1, p.y);
 }
 
-void ScrollView::SetVerticalNormalizedPosition(float y) { SetNormalizedAxis(1, y); }
-void ScrollView::SetHorizontalNormalizedPosition(float x) { SetNormalizedAxis(0, x); }
+void ScrollView::SetVerticalNormalizedPosition(float y) {
+    SetNormalizedAxis(1, y);
+}
+void ScrollView::SetHorizontalNormalizedPosition(float x) {
+    SetNormalizedAxis(0, x);
+}
 
 } // namespace qz

@@ -22,10 +22,10 @@ public:
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;        // seconds to spring back
+    float elasticity = 0.1f; // seconds to spring back
     bool inertia = true;
     float decelerationRate = 0.135f; // fraction of the velocity left after one second
-    glm::vec2 velocity{0.0f};       // canvas units per second; positive y moves the content up
+    glm::vec2 velocity{0.0f};        // canvas units per second; positive y moves the content up
 
     // 0 at the left / bottom end of the content, 1 at the right / top end.
     glm::vec2 normalizedPosition() const;
@@ -56,7 +56,7 @@ private:
     void SetNormalizedAxis(int axis, float value);
 
     bool dragging_ = false;
-    glm::vec2 pointerStart_{0.0f};      // viewport-local
+    glm::vec2 pointerStart_{0.0f}; // viewport-local
     glm::vec2 contentStart_{0.0f};
     glm::vec2 prevPosition_{0.0f};
 };

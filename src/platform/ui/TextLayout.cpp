@@ -14,7 +14,9 @@ struct Metrics {
     float lineSkip;
 };
 
-TTF_Font* FontOf(const TextStyle& s) { return Fonts::Get(int(std::lround(s.size)), s.bold, s.italic); }
+TTF_Font* FontOf(const TextStyle& s) {
+    return Fonts::Get(int(std::lround(s.size)), s.bold, s.italic);
+}
 
 Metrics MetricsOf(const TextStyle& s) {
     if (TTF_Font* f = FontOf(s))
@@ -24,7 +26,8 @@ Metrics MetricsOf(const TextStyle& s) {
 
 size_t CodepointCount(const std::string& s) {
     size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    for (unsigned char c : s)
+        n += (c & 0xC0) != 0x80;
     return n;
 }
 
@@ -33,7 +36,8 @@ size_t PrefixBytes(const std::string& s, size_t n) {
     size_t i = 0;
     while (i < s.size() && n > 0) {
         ++i;
-        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
+            ++i;
         --n;
     }
     return i;
@@ -56,14 +60,16 @@ std::vector<Token> Tokenize(const std::vector<StyledSpan>& spans) {
                 ++i;
             } else if (t[i] == ' ' || t[i] == '\t') {
                 size_t j = i;
-                while (j < t.size() && (t[j] == ' ' || t[j] == '\t')) ++j;
+                while (j < t.size() && (t[j] == ' ' || t[j] == '\t'))
+                    ++j;
                 out.push_back({Token::Space, std::string(j - i, ' '), span.style});
                 i = j;
             } else if (t[i] == '\r') {
                 ++i;
             } else {
                 size_t j = i;
-                while (j < t.size() && t[j] != ' ' && t[j] != '\t' && t[j] != '\n' && t[j] != '\r') ++j;
+                while (j < t.size() && t[j] != ' ' && t[j] != '\t' && t[j] != '\n' && t[j] != '\r')
+                    ++j;
                 out.push_back({Token::Word, t.substr(i, j - i), span.style});
                 i = j;
             }
@@ -198,7 +204,8 @@ TextLayout LayOutText(const TextSettings& s) {
             while (wrap && lb.x() + w > s.wrapWidth && CodepointCount(word) > 1) {
                 size_t n = CodepointCount(word), fit = 0;
                 for (size_t k = 1; k <= n; ++k) {
-                    if (lb.x() + MeasureText(word.substr(0, PrefixBytes(word, k)), tok.style) > s.wrapWidth) break;
+                    if (lb.x() + MeasureText(word.substr(0, PrefixBytes(word, k)), tok.style) > s.wrapWidth)
+                        break;
                     fit = k;
                 }
                 if (fit == 0 && lb.hasContent()) {

@@ -12,17 +12,17 @@ namespace qz {
 
 struct TextSettings {
     std::string text;
-    TextStyle base;            // size, bold, italic of text outside tags
+    TextStyle base; // size, bold, italic of text outside tags
     bool richText = true;
     bool wrap = false;
-    float wrapWidth = 0.0f;    // used when wrapping
-    float lineSpacing = 1.0f;  // multiplies the font's line height
+    float wrapWidth = 0.0f;   // used when wrapping
+    float lineSpacing = 1.0f; // multiplies the font's line height
 };
 
 struct PlacedRun {
     std::string text;
     TextStyle style;
-    float x = 0.0f;     // from the line's left edge
+    float x = 0.0f; // from the line's left edge
     float width = 0.0f;
 };
 

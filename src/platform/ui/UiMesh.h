@@ -26,7 +26,8 @@ struct UiMesh {
     int AddVertex(glm::vec2 local, glm::vec2 uv, glm::vec4 color) {
         glm::vec3 s = localToScreen * glm::vec3(local, 1.0f);
         auto c = [](float v) { return Uint8(glm::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-        vertices.push_back({{s.x, s.y}, {c(color.r), c(color.g), c(color.b), c(color.a)}, {uv.x, 1.0f - uv.y}});
+        vertices.push_back(
+            {{s.x, s.y}, {c(color.r), c(color.g), c(color.b), c(color.a)}, {uv.x, 1.0f - uv.y}});
         return int(vertices.size()) - 1;
     }
     void AddTriangle(int a, int b, int c) { indices.insert(indices.end(), {a, b, c}); }
@@ -42,7 +43,8 @@ struct UiMesh {
     // Multiplies every vertex's alpha (canvas groups).
     void MultiplyAlpha(float alpha) {
         if (alpha >= 1.0f) return;
-        for (SDL_Vertex& v : vertices) v.color.a = Uint8(float(v.color.a) * glm::clamp(alpha, 0.0f, 1.0f) + 0.5f);
+        for (SDL_Vertex& v : vertices)
+            v.color.a = Uint8(float(v.color.a) * glm::clamp(alpha, 0.0f, 1.0f) + 0.5f);
     }
 };
 

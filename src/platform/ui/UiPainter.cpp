@@ -60,7 +60,8 @@ struct Hasher {
     uint64_t h = 1469598103934665603ull;
     void Bytes(const void* p, size_t n) {
         auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 1099511628211ull;
     }
     template <class T> void Value(const T& v) { Bytes(&v, sizeof v); }
     void Mesh(const UiMesh& m) {
@@ -84,7 +85,8 @@ UiPainter::~UiPainter() {
 void UiPainter::Draw(Engine& engine) {
     LayoutRebuilder::RebuildIfDirty(engine);
     SDL_SetRenderDrawBlendMode(renderer_.sdl(), SDL_BLENDMODE_BLEND);
-    for (auto& [g, c] : cache_) c.used = false;
+    for (auto& [g, c] : cache_)
+        c.used = false;
     for (Canvas* canvas : Canvas::Sorted(engine)) {
         RectTransform* root = canvas->rectTransform();
         if (!root) continue;
@@ -102,7 +104,8 @@ void UiPainter::Draw(Engine& engine) {
     }
 }
 
-void UiPainter::Visit(GameObject& object, const RectPlacement& parent, const glm::mat3& canvasToScreen, State state) {
+void UiPainter::Visit(GameObject& object, const RectPlacement& parent, const glm::mat3& canvasToScreen,
+                      State state) {
     if (!object.activeInHierarchy() || object.destroyed()) return;
     RectTransform* rt = object.GetComponent<RectTransform>();
     if (!rt) return; // not part of the UI tree
@@ -137,12 +140,13 @@ void UiPainter::Visit(GameObject& object, const RectPlacement& parent, const glm
         state.hasClip = true;
         state.mask = int(masks_.size()) - 1;
     }
-    for (size_t i = 0; i < object.children().size(); ++i) Visit(*object.children()[i], placement, canvasToScreen, state);
+    for (size_t i = 0; i < object.children().size(); ++i)
+        Visit(*object.children()[i], placement, canvasToScreen, state);
     masks_.resize(maskDepth);
 }
 
-void UiPainter::DrawGraphic(const Graphic& g, const RectPlacement& rect, const glm::mat3& toScreen, const State& state,
-                            float scaleFactor) {
+void UiPainter::DrawGraphic(const Graphic& g, const RectPlacement& rect, const glm::mat3& toScreen,
+                            const State& state, float scaleFactor) {
     mesh_.Clear();
     mesh_.localToScreen = toScreen * rect.toCanvas;
     MeshContext ctx{&renderer_.textures(), renderer_.sdl(), scaleFactor};
@@ -175,8 +179,8 @@ bool UiPainter::EnsureScratch() {
     if (scratchA_ && scratchB_) return true;
     SDL_Renderer* r = renderer_.sdl();
     auto make = [&] {
-        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Renderer::kWidth,
-                                           Renderer::kHeight);
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                           Renderer::kWidth, Renderer::kHeight);
         if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
         return t;
     };
@@ -189,7 +193,8 @@ bool UiPainter::EnsureScratch() {
     return true;
 }
 
-std::vector<uint32_t> UiPainter::RenderOffscreen(SDL_Texture* target, const UiMesh& mesh, const SDL_Rect& region) {
+std::vector<uint32_t> UiPainter::RenderOffscreen(SDL_Texture* target, const UiMesh& mesh,
+                                                 const SDL_Rect& region) {
     SDL_Renderer* r = renderer_.sdl();
     SDL_SetRenderTarget(r, target);
     SDL_RenderSetClipRect(r, &region);
@@ -245,8 +250,8 @@ void UiPainter::DrawComposed(const Graphic& g, const UiMesh& mesh, const MaskFra
         }
         if (!entry.texture || entry.region.w != region.w || entry.region.h != region.h) {
             if (entry.texture) SDL_DestroyTexture(entry.texture);
-            entry.texture = SDL_CreateTexture(renderer_.sdl(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC,
-                                              region.w, region.h);
+            entry.texture = SDL_CreateTexture(renderer_.sdl(), SDL_PIXELFORMAT_RGBA8888,
+                                              SDL_TEXTUREACCESS_STATIC, region.w, region.h);
             if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         }
         if (entry.texture) SDL_UpdateTexture(entry.texture, nullptr, px.data(), region.w * 4);

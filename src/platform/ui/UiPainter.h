@@ -41,7 +41,7 @@ private:
         const Graphic* graphic; // the mask's shape; null: a rectangle-only mask
         RectPlacement placement;
         glm::mat3 toScreen;
-        bool hadClip;           // the clip in force outside the mask
+        bool hadClip; // the clip in force outside the mask
         SDL_Rect clipBefore;
     };
     struct State {
@@ -58,11 +58,11 @@ private:
     };
 
     void Visit(GameObject& object, const RectPlacement& parent, const glm::mat3& canvasToScreen, State state);
-    void DrawGraphic(const Graphic& g, const RectPlacement& rect, const glm::mat3& toScreen, const State& state,
-                     float scaleFactor);
+    void DrawGraphic(const Graphic& g, const RectPlacement& rect, const glm::mat3& toScreen,
+                     const State& state, float scaleFactor);
     void DrawMesh(const UiMesh& mesh, bool hasClip, const SDL_Rect& clip);
-    void DrawComposed(const Graphic& g, const UiMesh& mesh, const MaskFrame& mask, bool keepInside, bool hasClip,
-                      const SDL_Rect& clip, float scaleFactor);
+    void DrawComposed(const Graphic& g, const UiMesh& mesh, const MaskFrame& mask, bool keepInside,
+                      bool hasClip, const SDL_Rect& clip, float scaleFactor);
     std::vector<uint32_t> RenderOffscreen(SDL_Texture* target, const UiMesh& mesh, const SDL_Rect& region);
     bool EnsureScratch();
 

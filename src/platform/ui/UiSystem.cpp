@@ -37,7 +37,8 @@ void Collect(GameObject& object, const RectPlacement& parent, glm::vec2 point, b
 
     if (!blocked) {
         bool insideMasks = true;
-        for (const RectPlacement& m : masks) insideMasks = insideMasks && m.Contains(point);
+        for (const RectPlacement& m : masks)
+            insideMasks = insideMasks && m.Contains(point);
         for (const auto& c : object.components()) {
             auto* gr = dynamic_cast<Graphic*>(c.get());
             if (!gr || !gr->ActiveAndEnabled() || !gr->raycastTarget) continue;
@@ -46,7 +47,8 @@ void Collect(GameObject& object, const RectPlacement& parent, glm::vec2 point, b
             if (gr->GetMaterial().StencilComp() == Material::kCompareNotEqual && !masks.empty()) {
                 // A cut-out is drawn outside its own mask: hit there, still inside the outer masks.
                 ok = !masks.back().Contains(point);
-                for (size_t i = 0; i + 1 < masks.size(); ++i) ok = ok && masks[i].Contains(point);
+                for (size_t i = 0; i + 1 < masks.size(); ++i)
+                    ok = ok && masks[i].Contains(point);
             }
             if (ok) hits.push_back({gr, &object});
         }
@@ -61,7 +63,9 @@ void Collect(GameObject& object, const RectPlacement& parent, glm::vec2 point, b
 
 } // namespace
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine) { engine_.AddSystem(this); }
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+    engine_.AddSystem(this);
+}
 
 UiSystem::~UiSystem() {
     if (Engine::HasCurrent() && &Engine::Current() == &engine_) engine_.RemoveSystem(this);
@@ -73,15 +77,20 @@ std::vector<RaycastHit> UiSystem::RaycastAll(Engine& engine, glm::vec2 screenPoi
         RectTransform* root = canvas->rectTransform();
         if (!root) continue;
         std::vector<RectPlacement> masks;
-        Collect(canvas->gameObject(), root->Placement(), screenPoint / canvas->scaleFactor(), false, masks, hits);
+        Collect(canvas->gameObject(), root->Placement(), screenPoint / canvas->scaleFactor(), false, masks,
+                hits);
     }
     std::reverse(hits.begin(), hits.end()); // drawn last is on top
     return hits;
 }
 
-void UiSystem::PollEvents() { HandlePointer(Input::Get().pointer); }
+void UiSystem::PollEvents() {
+    HandlePointer(Input::Get().pointer);
+}
 
-void UiSystem::Animate(float) { LayoutRebuilder::RebuildIfDirty(engine_); }
+void UiSystem::Animate(float) {
+    LayoutRebuilder::RebuildIfDirty(engine_);
+}
 
 void UiSystem::OnSceneUnloaded() {
     down_ = false;

@@ -73,8 +73,8 @@ TEST(Camera2D, ConvertsBetweenWorldAndScreen) {
     };
     // Size 5: 10 units over 1920 pixels, 192 pixels per unit; world y up, screen y down.
     const Case cases[] = {
-        {{0, 0}, {540, 960}},   {{0, 5}, {540, 0}},       {{0, -5}, {540, 1920}},
-        {{1, 1}, {732, 768}},   {{-2.8125f, 0}, {0, 960}}, {{2.8125f, -5}, {1080, 1920}},
+        {{0, 0}, {540, 960}}, {{0, 5}, {540, 0}},        {{0, -5}, {540, 1920}},
+        {{1, 1}, {732, 768}}, {{-2.8125f, 0}, {0, 960}}, {{2.8125f, -5}, {1080, 1920}},
     };
     OrthoView view;
     EXPECT_FLOAT_EQ(view.PixelsPerUnit(), 192);
@@ -231,7 +231,8 @@ TEST(Textures, MadeTexturesAreKeptWhileUsedThenDropped) {
         t.EndFrame();
     }
     EXPECT_EQ(t.MadeCount(), 1u);
-    for (int i = 0; i <= Textures::kKeepFrames; ++i) t.EndFrame();
+    for (int i = 0; i <= Textures::kKeepFrames; ++i)
+        t.EndFrame();
     EXPECT_EQ(t.MadeCount(), 0u);
     t.GetOrMake("a", make);
     EXPECT_EQ(makes, 2);

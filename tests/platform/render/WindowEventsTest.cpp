@@ -5,8 +5,8 @@
 #include "platform/TempDir.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/WindowLoop.h"
 #include "platform/render/WindowEvents.h"
+#include "platform/render/WindowLoop.h"
 #include "platform/runtime/Log.h"
 
 using namespace qz;
@@ -178,7 +178,8 @@ TEST(WindowEvents, F12SavesAScreenshotIntoTheWorkingFolder) {
     render.Render();
     int pngs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-        pngs += entry.path().extension() == ".png" && entry.path().filename().string().rfind("quenzy-", 0) == 0;
+        pngs +=
+            entry.path().extension() == ".png" && entry.path().filename().string().rfind("quenzy-", 0) == 0;
     std::filesystem::current_path(before);
     EXPECT_EQ(pngs, 1);
 }

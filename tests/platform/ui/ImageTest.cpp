@@ -44,7 +44,9 @@ struct FillCase {
     bool covered[4];
 };
 
-void PrintTo(const FillCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ImageFill : public ::testing::TestWithParam<FillCase> {};
 
@@ -70,20 +72,45 @@ TEST_P(ImageFill, CoversThePartTheAmountSays) {
 INSTANTIATE_TEST_SUITE_P(
     Fills, ImageFill,
     ::testing::Values(
-        FillCase{"left_half", FillMethod::Horizontal, FillOrigin::kLeft, 0.5f, true, {true, false, true, false}},
-        FillCase{"right_half", FillMethod::Horizontal, FillOrigin::kRight, 0.5f, true, {false, true, false, true}},
-        FillCase{"nothing", FillMethod::Horizontal, FillOrigin::kLeft, 0.0f, true, {false, false, false, false}},
-        FillCase{"bottom_half", FillMethod::Vertical, FillOrigin::kBottom, 0.5f, true, {false, false, true, true}},
+        FillCase{
+            "left_half", FillMethod::Horizontal, FillOrigin::kLeft, 0.5f, true, {true, false, true, false}},
+        FillCase{
+            "right_half", FillMethod::Horizontal, FillOrigin::kRight, 0.5f, true, {false, true, false, true}},
+        FillCase{
+            "nothing", FillMethod::Horizontal, FillOrigin::kLeft, 0.0f, true, {false, false, false, false}},
+        FillCase{
+            "bottom_half", FillMethod::Vertical, FillOrigin::kBottom, 0.5f, true, {false, false, true, true}},
         FillCase{"top_half", FillMethod::Vertical, FillOrigin::kTop, 0.5f, true, {true, true, false, false}},
-        FillCase{"quarter_clockwise_from_top", FillMethod::Radial360, FillOrigin::kRadialTop, 0.25f, true,
+        FillCase{"quarter_clockwise_from_top",
+                 FillMethod::Radial360,
+                 FillOrigin::kRadialTop,
+                 0.25f,
+                 true,
                  {false, true, false, false}},
-        FillCase{"quarter_counter_clockwise_from_top", FillMethod::Radial360, FillOrigin::kRadialTop, 0.25f, false,
+        FillCase{"quarter_counter_clockwise_from_top",
+                 FillMethod::Radial360,
+                 FillOrigin::kRadialTop,
+                 0.25f,
+                 false,
                  {true, false, false, false}},
-        FillCase{"half_clockwise_from_bottom", FillMethod::Radial360, FillOrigin::kRadialBottom, 0.5f, true,
+        FillCase{"half_clockwise_from_bottom",
+                 FillMethod::Radial360,
+                 FillOrigin::kRadialBottom,
+                 0.5f,
+                 true,
                  {true, false, true, false}},
-        FillCase{"three_quarters_from_right", FillMethod::Radial360, FillOrigin::kRadialRight, 0.75f, true,
+        FillCase{"three_quarters_from_right",
+                 FillMethod::Radial360,
+                 FillOrigin::kRadialRight,
+                 0.75f,
+                 true,
                  {true, false, true, true}},
-        FillCase{"full_ring", FillMethod::Radial360, FillOrigin::kRadialTop, 1.0f, true, {true, true, true, true}}),
+        FillCase{"full_ring",
+                 FillMethod::Radial360,
+                 FillOrigin::kRadialTop,
+                 1.0f,
+                 true,
+                 {true, true, true, true}}),
     [](const ::testing::TestParamInfo<FillCase>& p) { return std::string(p.param.what); });
 
 TEST(Image, HorizontalFillAtHalfCoversExactlyTheLeftHalf) {
@@ -135,9 +162,11 @@ TEST(Image, MissingPictureDrawsMagentaAndWarnsOncePerPath) {
     s.Draw();
     s.Draw();
     SDL_Color px = s.At(340 + 10, 960 + 10);
-    EXPECT_TRUE(Near(px, 255, 0, 255) || Near(px, 160, 0, 160)) << int(px.r) << "," << int(px.g) << "," << int(px.b);
+    EXPECT_TRUE(Near(px, 255, 0, 255) || Near(px, 160, 0, 160))
+        << int(px.r) << "," << int(px.g) << "," << int(px.b);
     int warnings = 0;
-    for (const LogLine& l : Log::Lines()) warnings += l.kind == LogKind::Warning && l.text.find("nothing/here") != std::string::npos;
+    for (const LogLine& l : Log::Lines())
+        warnings += l.kind == LogKind::Warning && l.text.find("nothing/here") != std::string::npos;
     EXPECT_EQ(warnings, 1);
     EXPECT_EQ(a.GetComponent<Image>()->sprite().size, glm::ivec2(Pictures::kPlaceholderSize));
 }
@@ -204,8 +233,10 @@ TEST(Image, ScreenSizedPictureDrawsTrueToTheEdges) {
     EXPECT_EQ(wrong, 0);
     // Every pixel of the last row and column is covered.
     int uncovered = 0;
-    for (uint32_t p : s.renderer->ReadPixels({0, 1919, 1080, 1})) uncovered += ((p >> 8) & 0xFF) != 90;
-    for (uint32_t p : s.renderer->ReadPixels({1079, 0, 1, 1920})) uncovered += ((p >> 8) & 0xFF) != 90;
+    for (uint32_t p : s.renderer->ReadPixels({0, 1919, 1080, 1}))
+        uncovered += ((p >> 8) & 0xFF) != 90;
+    for (uint32_t p : s.renderer->ReadPixels({1079, 0, 1, 1920}))
+        uncovered += ((p >> 8) & 0xFF) != 90;
     EXPECT_EQ(uncovered, 0);
 }
 

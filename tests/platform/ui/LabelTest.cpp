@@ -41,7 +41,8 @@ TEST(RichText, TagsMakeStyledSpansAndUnknownTagsStayAsText) {
     // Nesting restores the outer style; a lone "<" or a tag with a bad value is text.
     spans = ParseRichText("<b>x<b>y</b>z</b>w <color=nope>q</color> 1<2", base);
     std::string all;
-    for (auto& sp : spans) all += sp.text;
+    for (auto& sp : spans)
+        all += sp.text;
     EXPECT_EQ(all, "xyzw <color=nope>q</color> 1<2");
     EXPECT_TRUE(spans[0].style.bold);
     EXPECT_FALSE(spans.back().style.bold);
@@ -56,7 +57,8 @@ TEST(Label, WrapsAtTheRectangleWidthAndReportsPreferredSizes) {
     Label& single = MakeLabel(s, text, {300, 50}, false);
     const TextLayout& lines = wrapped.CurrentLayout();
     ASSERT_GT(lines.lines.size(), 2u);
-    for (const TextLine& l : lines.lines) EXPECT_LE(l.width, 300.0f);
+    for (const TextLine& l : lines.lines)
+        EXPECT_LE(l.width, 300.0f);
     EXPECT_EQ(single.CurrentLayout().lines.size(), 1u);
     // Preferred width is the unwrapped line; preferred height follows the wrapping.
     EXPECT_GT(wrapped.preferredWidth(), 300);
@@ -64,7 +66,8 @@ TEST(Label, WrapsAtTheRectangleWidthAndReportsPreferredSizes) {
     float lineHeight = single.preferredHeight();
     EXPECT_NEAR(wrapped.preferredHeight(), lineHeight * float(lines.lines.size()), 1.0f);
     // No line starts with the space it was broken at.
-    for (const TextLine& l : lines.lines) EXPECT_NE(l.runs.front().text.front(), ' ');
+    for (const TextLine& l : lines.lines)
+        EXPECT_NE(l.runs.front().text.front(), ' ');
 
     wrapped.SetLineSpacing(2);
     EXPECT_NEAR(wrapped.preferredHeight(), 2 * lineHeight * float(lines.lines.size()), 2.0f);
@@ -144,13 +147,15 @@ TEST(Label, TruncateLeavesOutLinesBelowTheRectangle) {
     // Two 40-pixel lines fit in 100; nothing is drawn below the rectangle's bottom edge (y 910).
     int below = 0;
     auto px = s.renderer->ReadPixels({340, 1920 - 910, 400, 200});
-    for (uint32_t p : px) below += (p >> 24) > 100;
+    for (uint32_t p : px)
+        below += (p >> 24) > 100;
     EXPECT_EQ(below, 0);
     l.overflow = TextOverflow::Overflow;
     s.Draw();
     px = s.renderer->ReadPixels({340, 1920 - 910, 400, 200});
     below = 0;
-    for (uint32_t p : px) below += (p >> 24) > 100;
+    for (uint32_t p : px)
+        below += (p >> 24) > 100;
     EXPECT_GT(below, 0);
 }
 

@@ -6,15 +6,17 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutRebuilder.h"
-#include "platform/ui/VerticalLayoutGroup.h"
 #include "platform/ui/UiScene.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 
 using namespace qz;
 using qz::test::UiScene;
 
 namespace {
 
-RectTransform& RectOf(GameObject& o) { return *o.GetComponent<RectTransform>(); }
+RectTransform& RectOf(GameObject& o) {
+    return *o.GetComponent<RectTransform>();
+}
 
 // Left edge and width of `child` measured from the left edge of `group`, canvas units.
 glm::vec2 SpanX(GameObject& group, GameObject& child) {
@@ -114,7 +116,8 @@ TEST(LayoutGroup, ListThatGrowsWithItsChildren) {
     vlg.SetChildForceExpand(true, false);
     vlg.SetSpacing(10);
     list.AddComponent<ContentSizeFitter>().SetVerticalFit(FitMode::PreferredSize);
-    for (int i = 0; i < 5; ++i) Item(s, list, "row", {0, 100});
+    for (int i = 0; i < 5; ++i)
+        Item(s, list, "row", {0, 100});
     s.Frame();
     EXPECT_FLOAT_EQ(RectOf(list).Height(), 5 * 100 + 4 * 10);
     EXPECT_FLOAT_EQ(RectOf(list).Width(), 600);

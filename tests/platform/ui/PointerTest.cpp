@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/VerticalLayoutGroup.h"
 #include "platform/ui/UiScene.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 
 using namespace qz;
 using qz::test::UiScene;
@@ -25,7 +25,8 @@ struct Cutout : Image {
 
 std::vector<std::string> HitNames(UiScene& s, glm::vec2 p) {
     std::vector<std::string> out;
-    for (const RaycastHit& h : UiSystem::RaycastAll(s.engine, p)) out.push_back(h.object->name);
+    for (const RaycastHit& h : UiSystem::RaycastAll(s.engine, p))
+        out.push_back(h.object->name);
     return out;
 }
 
@@ -183,7 +184,8 @@ namespace {
 struct ListFixture {
     UiScene s;
     GameObject& view = s.Box("view", {.size = {400, 400}}, {0.1f, 0.1f, 0.1f, 1});
-    GameObject& content = ui::CreateRect(s.engine, &view, "content", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
+    GameObject& content =
+        ui::CreateRect(s.engine, &view, "content", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
     ScrollView& scroll = view.AddComponent<ScrollView>();
 
     explicit ListFixture(int rows) {

@@ -24,7 +24,8 @@ struct FakeFeed : TextureSource {
             uint32_t px[16];
             for (int y = 0; y < 4; ++y)
                 for (int x = 0; x < 4; ++x)
-                    px[y * 4 + x] = y < 2 ? (x < 2 ? 0xFF0000FFu : 0x00FF00FFu) : (x < 2 ? 0x0000FFFFu : 0xFFFFFFFFu);
+                    px[y * 4 + x] =
+                        y < 2 ? (x < 2 ? 0xFF0000FFu : 0x00FF00FFu) : (x < 2 ? 0x0000FFFFu : 0xFFFFFFFFu);
             SDL_UpdateTexture(texture, nullptr, px, 16);
         }
         return texture;

@@ -12,11 +12,13 @@ namespace {
 struct RectCase {
     const char* what;
     ui::RectSpec spec;
-    glm::vec2 min;  // expected bottom-left corner, canvas units
+    glm::vec2 min; // expected bottom-left corner, canvas units
     glm::vec2 size;
 };
 
-void PrintTo(const RectCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const RectCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class RectMath : public ::testing::TestWithParam<RectCase> {};
 
@@ -42,10 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
         RectCase{"top-left corner", {{0, 1}, {0, 1}, {0, 1}, {10, -20}, {200, 100}}, {10, 1800}, {200, 100}},
         RectCase{"bottom-right corner", {{1, 0}, {1, 0}, {1, 0}, {-30, 40}, {300, 60}}, {750, 40}, {300, 60}},
         RectCase{"top band", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -100}, {-100, 200}}, {50, 1620}, {980, 200}},
-        RectCase{"partial anchors, left pivot", {{0.25f, 0.5f}, {0.75f, 0.5f}, {0, 0.5f}, {0, 0}, {0, 50}},
-                 {270, 935}, {540, 50}},
-        RectCase{"offset from the centre", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, -200}, {80, 40}},
-                 {600, 740}, {80, 40}}),
+        RectCase{"partial anchors, left pivot",
+                 {{0.25f, 0.5f}, {0.75f, 0.5f}, {0, 0.5f}, {0, 0}, {0, 50}},
+                 {270, 935},
+                 {540, 50}},
+        RectCase{"offset from the centre",
+                 {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, -200}, {80, 40}},
+                 {600, 740},
+                 {80, 40}}),
     [](const ::testing::TestParamInfo<RectCase>& p) {
         std::string n = p.param.what;
         for (char& ch : n)
@@ -115,7 +121,7 @@ TEST(Canvas, ScaleFactorMatchesWidthAndHeightInLogSpace) {
         float scale;
     };
     const Case cases[] = {
-        {{1080, 1920}, 0.5f, 1.0f}, {{540, 960}, 0.5f, 0.5f},      {{2160, 1920}, 0.0f, 2.0f},
+        {{1080, 1920}, 0.5f, 1.0f}, {{540, 960}, 0.5f, 0.5f},       {{2160, 1920}, 0.0f, 2.0f},
         {{2160, 1920}, 1.0f, 1.0f}, {{2160, 1920}, 0.5f, 1.41421f}, {{1080, 3840}, 0.5f, 1.41421f},
     };
     UiScene s;
@@ -123,7 +129,8 @@ TEST(Canvas, ScaleFactorMatchesWidthAndHeightInLogSpace) {
     for (const Case& k : cases) {
         c->SetScreenSize(k.screen);
         c->SetMatchWidthOrHeight(k.match);
-        EXPECT_NEAR(c->scaleFactor(), k.scale, 1e-4f) << k.screen.x << "x" << k.screen.y << " match " << k.match;
+        EXPECT_NEAR(c->scaleFactor(), k.scale, 1e-4f)
+            << k.screen.x << "x" << k.screen.y << " match " << k.match;
         EXPECT_NEAR(c->Size().x * c->scaleFactor(), k.screen.x, 1e-2f);
         EXPECT_NEAR(s.canvas.GetComponent<RectTransform>()->Size().y, k.screen.y / k.scale, 1e-2f);
     }

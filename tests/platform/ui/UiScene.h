@@ -36,7 +36,8 @@ struct UiScene {
 
     void Frame() { engine.RunFrame(1.0f / 60.0f, false); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
+        for (int i = 0; i < n; ++i)
+            Frame();
     }
     void Draw() { render.Render(); }
 
