@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Cache.h"
+#include "core/CutoutMask.h"
 #include "core/DontDestroy.h"
 #include "core/GameHelper.h"
 #include "core/SingletonComponent.h"
@@ -98,4 +99,16 @@ TEST(WallClock, RejectsTextThatIsNotALocalTime) {
                             "2026-01-01T00:00:00Z", "tomorrow"})
         EXPECT_FALSE(WallClock::Parse(bad).has_value()) << bad;
     EXPECT_EQ(WallClock::Format(*WallClock::Parse("2024-02-29T12:34:56")), "2024-02-29T12:34:56");
+}
+
+TEST(CutoutMask, EachMaterialIsAFreshCopyThatCutsAHole) {
+    Engine e;
+    auto& mask = e.CreateObject("cutout").AddComponent<CutoutMask>();
+    Material first = mask.GetMaterial();
+    first.SetInt("_Stencil", 9); // a change to one copy reaches neither the image nor the next copy
+    Material second = mask.GetMaterial();
+    EXPECT_EQ(first.StencilComp(), Material::kCompareNotEqual);
+    EXPECT_EQ(second.StencilComp(), Material::kCompareNotEqual);
+    EXPECT_EQ(second.GetInt("_Stencil"), 0);
+    EXPECT_EQ(mask.material.StencilComp(), Material::kCompareAlways);
 }
