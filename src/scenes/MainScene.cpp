@@ -35,6 +35,11 @@ const glm::vec4 kWhite{1.0f};
 const glm::vec4 kCocoa = kit::Rgb(110, 72, 52);
 const glm::vec4 kPinkText = kit::Rgb(214, 84, 132);
 const glm::vec4 kPinkShadow = kit::Rgb(176, 70, 112);
+// Names on the four mode tiles, a deeper shade of each tile.
+const glm::vec4 kPlayText = kit::Rgb(196, 74, 118);
+const glm::vec4 kDiyText = kit::Rgb(168, 112, 16);
+const glm::vec4 kChatText = kit::Rgb(118, 82, 168);
+const glm::vec4 kVideoText = kit::Rgb(36, 112, 170);
 
 constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
 constexpr glm::vec2 kTopRight{1.0f, 1.0f};
@@ -57,9 +62,9 @@ const DrinkCard kDrinkCards[kDrinkCount] = {
     {"super_wow", "Super Wow", "Brown Sugar Milk"},
     {"super_best", "Super Best", "Cookies & Cream Shake"},
     {"super_special", "Special", "Thai Milk Tea"},
-    {"hot", "Hot", "Butterfly Pea Lemonade"},
+    {"hot", "Trending", "Butterfly Pea Lemonade"},
     {"yummy", "Yummy", "Peach Oolong"},
-    {"hot", "Hot", "Kiwi Green Tea"},
+    {"hot", "Trending", "Kiwi Green Tea"},
     {"yummy", "Yummy", "Grape Fruit Tea"},
     {"new", "New", "Rainbow Melon Milk"},
     {"super_special", "Special", "Caramel Pudding Milk Tea"},
@@ -114,7 +119,7 @@ void TitlePlate(GameObject& parent, glm::vec2 anchor, glm::vec2 position, float 
     GameObject& plate = kit::Rect(parent, "titlePlate", anchor, position, {width, height});
     kit::AddImage(plate, "ui/title_plate").raycastTarget = false;
     // The plate's face sits a little above the picture's middle.
-    ShadowedLabel(plate, "title", {0, height * 0.05f}, {width * 0.72f, height * 0.6f}, title, fontSize, kWhite,
+    ShadowedLabel(plate, "title", {0, height * 0.05f}, {width * 0.62f, height * 0.6f}, title, fontSize, kWhite,
                   kPinkShadow);
 }
 
@@ -242,16 +247,21 @@ qz::Animator& PopAnimator(GameObject& object, const std::vector<std::string>& pa
 GameObject& ModeScreen(GameObject& root, UIManager& ui, const std::string& name, const std::string& title) {
     GameObject& screen = kit::Stretch(root, name);
     IconButton(screen, "Btn_BackToMenu", kTopLeft, {120, -130}, 160, "icon/back", On(ui, &UIManager::Btn_BackToMenu));
-    TitlePlate(screen, kit::kTop, {0, -150}, 640, title, 76);
+    TitlePlate(screen, kit::kTop, {0, -150}, 640, title, 68);
     screen.SetActive(false);
     return screen;
 }
 
 // The inside of a mode that opens in a later version: its picture and a friendly line.
-void ComingSoon(GameObject& screen, const std::string& tile, const std::string& line) {
+void ComingSoon(GameObject& screen, const std::string& tile, const std::string& tileLabel, glm::vec4 labelColor,
+                const std::string& line) {
     GameObject& panel = kit::Rect(screen, "comingSoon", kit::kCenter, {0, -40}, {900, 920});
     Sliced(panel, "ui/panel", glm::vec4(70.0f));
-    kit::AddImage(kit::Rect(panel, "picture", kit::kTop, {0, -240}, {380, 380}), tile).raycastTarget = false;
+    GameObject& picture = kit::Rect(panel, "picture", kit::kTop, {0, -240}, {380, 380});
+    kit::AddImage(picture, tile).raycastTarget = false;
+    // The tile pictures leave a light strip along their bottom for the mode's name.
+    kit::AddLabel(kit::Rect(picture, "label", kit::kCenter, {0, -112}, {290, 64}), tileLabel, 48, labelColor,
+                  TextAnchor::MiddleCenter, true);
     kit::AddLabel(kit::Rect(panel, "caption", kit::kCenter, {0, -70}, {800, 110}), "Coming soon!", 84, kPinkText,
                   TextAnchor::MiddleCenter, true);
     qz::Label& body =
@@ -278,10 +288,10 @@ void BuildHome(GameObject& root, UIManager& ui) {
         std::function<void()> onClick;
     };
     const Tile tiles[] = {
-        {"Btn_OpenPlayMode", "ui/mode_play", "Play", kit::Rgb(196, 74, 118), {-230, 60}, On(ui, &UIManager::Btn_OpenPlayMode)},
-        {"Btn_DIYMode", "ui/mode_diy", "DIY", kit::Rgb(168, 112, 16), {230, 60}, On(ui, &UIManager::Btn_DIYMode)},
-        {"Btn_ChatMode", "ui/mode_chat", "Chat", kit::Rgb(118, 82, 168), {-230, -400}, On(ui, &UIManager::Btn_ChatMode)},
-        {"Btn_VideoMode", "ui/mode_video", "Video Call", kit::Rgb(36, 112, 170), {230, -400},
+        {"Btn_OpenPlayMode", "ui/mode_play", "Play", kPlayText, {-230, 60}, On(ui, &UIManager::Btn_OpenPlayMode)},
+        {"Btn_DIYMode", "ui/mode_diy", "DIY", kDiyText, {230, 60}, On(ui, &UIManager::Btn_DIYMode)},
+        {"Btn_ChatMode", "ui/mode_chat", "Chat", kChatText, {-230, -400}, On(ui, &UIManager::Btn_ChatMode)},
+        {"Btn_VideoMode", "ui/mode_video", "Video Call", kVideoText, {230, -400},
          On(ui, &UIManager::Btn_VideoMode)},
     };
     for (const Tile& t : tiles) {
@@ -369,7 +379,7 @@ void BuildSettingsPopup(GameObject& root, UIManager& ui) {
     ui.setting = popup.SelfRef();
     auto& settings = popup.AddComponent<SettingPopup>();
     GameObject& panel = Popup(popup, {900, 820});
-    TitlePlate(panel, kit::kTop, {0, 0}, 660, "Settings", 80);
+    TitlePlate(panel, kit::kTop, {0, 0}, 600, "Settings", 76);
     IconButton(panel, "Btn_Close", kTopRight, {-60, -60}, 130, "icon/close", On(settings, &SettingPopup::Btn_Close));
 
     struct Row {
@@ -381,17 +391,18 @@ void BuildSettingsPopup(GameObject& root, UIManager& ui) {
         std::function<void()> onClick;
     };
     const Row rows[] = {
-        {"btnSound", "icon/sound_on", "icon/sound_off", "Music & Sounds", 60, On(settings, &SettingPopup::Btn_btnSound)},
-        {"btnVibration", "icon/vibration_on", "icon/vibration_off", "Vibration", -170,
+        {"btnSound", "icon/sound_on", "icon/sound_off", "Music & Sounds", 130, On(settings, &SettingPopup::Btn_btnSound)},
+        {"btnVibration", "icon/vibration_on", "icon/vibration_off", "Vibration", -110,
          On(settings, &SettingPopup::Btn_vibration)},
     };
     for (const Row& r : rows) {
         GameObject& button = ToggleButton(panel, r.name, kit::kCenter, {-270, r.y}, 170, r.onIcon, r.offIcon, r.onClick);
-        kit::AddLabel(kit::Rect(panel, std::string(r.name) + "_label", kit::kCenter, {90, r.y}, {500, 90}), r.text, 56,
-                      kCocoa, TextAnchor::MiddleLeft, true);
+        OneLine(kit::AddLabel(kit::Rect(panel, std::string(r.name) + "_label", kit::kCenter, {100, r.y}, {520, 90}),
+                              r.text, 56, kCocoa, TextAnchor::MiddleLeft, true),
+                520);
         (r.name == std::string("btnSound") ? settings.btnSound : settings.btnVibration) = button.SelfRef();
     }
-    kit::AddLabel(kit::Rect(panel, "footer", kit::kBottom, {0, 70}, {800, 60}), "Tap an icon to switch it on or off",
+    kit::AddLabel(kit::Rect(panel, "footer", kit::kBottom, {0, 95}, {800, 60}), "Tap an icon to switch it on or off",
                   36, kit::Rgb(160, 126, 104));
     popup.SetActive(false);
 }
@@ -400,7 +411,7 @@ void BuildDailyReward(GameObject& root, UIManager& ui) {
     GameObject& popup = kit::Stretch(root, "dailyReward");
     ui.dailyReward = popup.SelfRef();
     GameObject& panel = Popup(popup, {900, 820});
-    TitlePlate(panel, kit::kTop, {0, 0}, 660, "Daily Reward", 72);
+    TitlePlate(panel, kit::kTop, {0, 0}, 600, "Daily Reward", 68);
     kit::AddImage(kit::Rect(panel, "icon", kit::kCenter, {0, 90}, {220, 220}), "icon/spin").raycastTarget = false;
     qz::Label& amount = kit::AddLabel(kit::Rect(panel, "numberRewardTxt", kit::kCenter, {0, -110}, {700, 120}), "+1 spin",
                                       96, kPinkText, TextAnchor::MiddleCenter, true);
@@ -421,14 +432,14 @@ void SetupMainScene(qz::Engine& engine) {
     BuildPicker(root, ui);
 
     GameObject& diy = ModeScreen(root, ui, "DIY_mode", "My Drinks");
-    ComingSoon(diy, "ui/mode_diy",
+    ComingSoon(diy, "ui/mode_diy", "DIY", kDiyText,
                "Pour your own milk, drop in toppings and keep up to eight creations in your gallery.");
     ui.DIY_mode = diy.SelfRef();
     GameObject& chat = ModeScreen(root, ui, "chatMode", "Chat");
-    ComingSoon(chat, "ui/mode_chat", "Tap fun questions and chat with your bubble-tea buddy.");
+    ComingSoon(chat, "ui/mode_chat", "Chat", kChatText, "Tap fun questions and chat with your bubble-tea buddy.");
     ui.chatMode = chat.SelfRef();
     GameObject& video = ModeScreen(root, ui, "videoMode", "Video Call");
-    ComingSoon(video, "ui/mode_video", "Call your favourite characters and see yourself in the corner.");
+    ComingSoon(video, "ui/mode_video", "Video Call", kVideoText, "Call your favourite characters and see yourself in the corner.");
     ui.videoMode = video.SelfRef();
 
     // Popups last, so they draw over every screen.
