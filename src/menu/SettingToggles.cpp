@@ -16,14 +16,18 @@ PlayerData* Record(const char* what) {
 }
 
 void MediumHaptic() {
-    if (VibrationsManager::instance) VibrationsManager::instance->TriggerMediumImpact();
-    else qz::Log::Warning("menu: no vibrations manager; no touch feedback");
+    if (VibrationsManager::instance)
+        VibrationsManager::instance->TriggerMediumImpact();
+    else
+        qz::Log::Warning("menu: no vibrations manager; no touch feedback");
 }
 
 void SetChild(qz::GameObject& button, const char* name, bool active) {
     qz::GameObject* child = button.FindChild(name);
-    if (child) child->SetActive(active);
-    else qz::Log::Warning("menu: the settings button {} has no \"{}\" indicator", button.Path(), name);
+    if (child)
+        child->SetActive(active);
+    else
+        qz::Log::Warning("menu: the settings button {} has no \"{}\" indicator", button.Path(), name);
 }
 
 } // namespace

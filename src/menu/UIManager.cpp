@@ -20,13 +20,17 @@
 namespace {
 
 void SetActive(const qz::Ref<qz::GameObject>& object, bool active, const char* field) {
-    if (object) object->SetActive(active);
-    else qz::Log::Warning("menu: {} is not set in the scene", field);
+    if (object)
+        object->SetActive(active);
+    else
+        qz::Log::Warning("menu: {} is not set in the scene", field);
 }
 
 void Fire(const qz::Ref<qz::Animator>& animator, const char* trigger, const char* field) {
-    if (animator) animator->SetTrigger(trigger);
-    else qz::Log::Warning("menu: the animator {} is not set in the scene; \"{}\" not fired", field, trigger);
+    if (animator)
+        animator->SetTrigger(trigger);
+    else
+        qz::Log::Warning("menu: the animator {} is not set in the scene; \"{}\" not fired", field, trigger);
 }
 
 GameManager* Flow(const char* what) {
@@ -50,8 +54,10 @@ void UIManager::OnFirstActive() {
     if (GameManager* manager = Flow("the picker")) manager->indexMilk = 0;
     ShowDrinkPicture(0, 200);
 
-    if (AdsManager::ins) AdsManager::ins->ShowBanner();
-    else qz::Log::Warning("menu: no ads manager; no banner requested");
+    if (AdsManager::ins)
+        AdsManager::ins->ShowBanner();
+    else
+        qz::Log::Warning("menu: no ads manager; no banner requested");
 }
 
 // --- Screens and settings
@@ -66,8 +72,10 @@ void UIManager::CloseAllUI() {
 
 void UIManager::OpenMainMenu() {
     settingClose = true;
-    if (settingAnimator) settingAnimator->Play("default");
-    else qz::Log::Warning("menu: settingAnimator is not set in the scene");
+    if (settingAnimator)
+        settingAnimator->Play("default");
+    else
+        qz::Log::Warning("menu: settingAnimator is not set in the scene");
 }
 
 void UIManager::btn_setting() {
@@ -81,6 +89,7 @@ void UIManager::ShowSetting() {
 }
 
 void UIManager::Btn_DIYMode() {
+    // The gallery view is not built yet, so there is nothing to fill: the screen shows a notice.
     Interstitial([](UIManager& m) {
         m.CloseAllUI();
         SetActive(m.DIY_mode, true, "DIY_mode");
@@ -113,11 +122,17 @@ void UIManager::Btn_BackToMenu() {
     MediumHaptic();
 }
 
-void UIManager::Btn_btnSound() { SettingToggles::ToggleSound(btnSound); }
+void UIManager::Btn_btnSound() {
+    SettingToggles::ToggleSound(btnSound);
+}
 
-void UIManager::Btn_vibration() { SettingToggles::ToggleVibration(btnVibration); }
+void UIManager::Btn_vibration() {
+    SettingToggles::ToggleVibration(btnVibration);
+}
 
-void UIManager::CloseRewardPopup() { SetActive(dailyReward, false, "dailyReward"); }
+void UIManager::CloseRewardPopup() {
+    SetActive(dailyReward, false, "dailyReward");
+}
 
 qz::Routine UIManager::IE_CheckDailyReward(float delay, int count) {
     co_await qz::WaitSeconds(delay);
@@ -127,8 +142,8 @@ qz::Routine UIManager::IE_CheckDailyReward(float delay, int count) {
     const std::string stored = store.GetString(Data::DAILY_REWARD_TIME, "");
     std::optional<int64_t> then = qz::WallClock::Parse(stored);
     if (!then) {
-        qz::Log::Warning("menu: \"{}\" holds \"{}\", not a date and time; no daily reward", Data::DAILY_REWARD_TIME,
-                         stored);
+        qz::Log::Warning("menu: \"{}\" holds \"{}\", not a date and time; no daily reward",
+                         Data::DAILY_REWARD_TIME, stored);
         co_return;
     }
     const int64_t days = (int64_t(GameHelper::CurrentTimeInSecond()) - *then) / 86400;
@@ -221,7 +236,8 @@ void UIManager::ShowTag(int indexMilk) {
         if (tag) tag->SetActive(false);
     if (indexMilk >= 0 && indexMilk < int(listTagImg.size()) && listTagImg[indexMilk])
         listTagImg[indexMilk]->SetActive(true);
-    else qz::Log::Warning("menu: no tag badge for drink {}", indexMilk);
+    else
+        qz::Log::Warning("menu: no tag badge for drink {}", indexMilk);
 }
 
 // --- Helpers
@@ -229,8 +245,10 @@ void UIManager::ShowTag(int indexMilk) {
 void UIManager::Interstitial(std::function<void(UIManager&)> continuation) {
     // The ad may end after the menu scene is gone; the continuation then has nothing to act on.
     auto run = [self = SelfRef<UIManager>(), continuation = std::move(continuation)] {
-        if (self) continuation(*self);
-        else qz::Log::Warning("menu: the menu closed before the ad ended; its screen change is dropped");
+        if (self)
+            continuation(*self);
+        else
+            qz::Log::Warning("menu: the menu closed before the ad ended; its screen change is dropped");
     };
     if (AdsManager::ins) {
         AdsManager::ins->ShowInterstitial("", run, false);
@@ -241,6 +259,8 @@ void UIManager::Interstitial(std::function<void(UIManager&)> continuation) {
 }
 
 void UIManager::MediumHaptic() {
-    if (VibrationsManager::instance) VibrationsManager::instance->TriggerMediumImpact();
-    else qz::Log::Warning("menu: no vibrations manager; no touch feedback");
+    if (VibrationsManager::instance)
+        VibrationsManager::instance->TriggerMediumImpact();
+    else
+        qz::Log::Warning("menu: no vibrations manager; no touch feedback");
 }

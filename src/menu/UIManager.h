@@ -73,13 +73,13 @@ private:
     std::array<int, 13> thuTuShow{0, 13, 7, 6, 1, 2, 3, 4, 5, 8, 9, 10, 11};
     int idx = 0; // position in thuTuShow; never wrapped, it grows or falls without bound
 public:
-    std::vector<qz::Sprite> listContentPlayMode; // picture per drink index ("drink/3")
-    qz::Ref<qz::Image> content_playMode;          // shows the current drink
+    std::vector<qz::Sprite> listContentPlayMode;     // picture per drink index ("drink/3")
+    qz::Ref<qz::Image> content_playMode;             // shows the current drink
     std::vector<qz::Ref<qz::GameObject>> listTagImg; // tag badge per drink index
-    qz::Ref<qz::Animator> change;          // triggers "right", "left"
-    qz::Ref<qz::Animator> contentAnim;     // triggers "right", "left"
-    qz::Ref<qz::Animator> drink;           // trigger "play"
-    qz::Ref<qz::Animator> btnleftAndRight; // trigger "play"
+    qz::Ref<qz::Animator> change;                    // triggers "right", "left"
+    qz::Ref<qz::Animator> contentAnim;               // triggers "right", "left"
+    qz::Ref<qz::Animator> drink;                     // trigger "play"
+    qz::Ref<qz::Animator> btnleftAndRight;           // trigger "play"
 
 private:
     // The continuation of Btn_OpenPlayMode.

@@ -73,7 +73,8 @@ const DrinkCard kDrinkCards[kDrinkCount] = {
 // One line of text that shrinks its font until it fits `width`.
 qz::Label& OneLine(qz::Label& label, float width) {
     label.SetWordWrap(false);
-    while (label.preferredWidth() > width && label.fontSize() > 20.0f) label.SetFontSize(label.fontSize() * 0.95f);
+    while (label.preferredWidth() > width && label.fontSize() > 20.0f)
+        label.SetFontSize(label.fontSize() * 0.95f);
     return label;
 }
 
@@ -94,8 +95,8 @@ qz::Image& Sliced(GameObject& object, const std::string& sprite, glm::vec4 borde
 }
 
 // A round icon button; the icon is the button's own picture, so it darkens while pressed.
-GameObject& IconButton(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, float size,
-                       const std::string& icon, std::function<void()> onClick) {
+GameObject& IconButton(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                       float size, const std::string& icon, std::function<void()> onClick) {
     GameObject& o = kit::Rect(parent, name, anchor, position, {size, size});
     kit::AddImage(o, icon);
     kit::AddButton(o, std::move(onClick));
@@ -103,8 +104,9 @@ GameObject& IconButton(GameObject& parent, const std::string& name, glm::vec2 an
 }
 
 // A settings toggle: a button with an "on" and an "off" icon child; UIManager shows one of them.
-GameObject& ToggleButton(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, float size,
-                         const std::string& onIcon, const std::string& offIcon, std::function<void()> onClick) {
+GameObject& ToggleButton(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                         float size, const std::string& onIcon, const std::string& offIcon,
+                         std::function<void()> onClick) {
     GameObject& o = kit::Rect(parent, name, anchor, position, {size, size});
     kit::AddImage(kit::Stretch(o, SettingToggles::kOnIndicator), onIcon);
     kit::AddImage(kit::Stretch(o, SettingToggles::kOffIndicator), offIcon);
@@ -113,14 +115,14 @@ GameObject& ToggleButton(GameObject& parent, const std::string& name, glm::vec2 
 }
 
 // The pink ribbon plate with a title on it.
-void TitlePlate(GameObject& parent, glm::vec2 anchor, glm::vec2 position, float width, const std::string& title,
-                float fontSize) {
+void TitlePlate(GameObject& parent, glm::vec2 anchor, glm::vec2 position, float width,
+                const std::string& title, float fontSize) {
     const float height = width / 3.0f;
     GameObject& plate = kit::Rect(parent, "titlePlate", anchor, position, {width, height});
     kit::AddImage(plate, "ui/title_plate").raycastTarget = false;
     // The plate's face sits a little above the picture's middle.
-    ShadowedLabel(plate, "title", {0, height * 0.05f}, {width * 0.62f, height * 0.6f}, title, fontSize, kWhite,
-                  kPinkShadow);
+    ShadowedLabel(plate, "title", {0, height * 0.05f}, {width * 0.62f, height * 0.6f}, title, fontSize,
+                  kWhite, kPinkShadow);
 }
 
 // A full-screen dim and a panel in the middle; returns the panel.
@@ -170,12 +172,13 @@ qz::FloatTrack FadeTrack(qz::CanvasGroup& group, std::vector<qz::FloatKey> keys)
 qz::Animator& DropdownAnimator(GameObject& dropdown, qz::CanvasGroup& group) {
     auto& a = dropdown.AddComponent<qz::Animator>();
     const glm::vec3 folded{1.0f, 0.15f, 1.0f};
-    a.AddState("default", {.length = 0,
-                           .transforms = {ScaleTrack("", {{0, folded}})},
-                           .floats = {FadeTrack(group, {{0, 0}})}});
-    a.AddState("open", {.length = 0.3f,
-                        .transforms = {ScaleTrack("", {{0, folded}, {0.2f, {1, 1.06f, 1}}, {0.3f, {1, 1, 1}}})},
-                        .floats = {FadeTrack(group, {{0, 0}, {0.12f, 1}})}});
+    a.AddState(
+        "default",
+        {.length = 0, .transforms = {ScaleTrack("", {{0, folded}})}, .floats = {FadeTrack(group, {{0, 0}})}});
+    a.AddState("open",
+               {.length = 0.3f,
+                .transforms = {ScaleTrack("", {{0, folded}, {0.2f, {1, 1.06f, 1}}, {0.3f, {1, 1, 1}}})},
+                .floats = {FadeTrack(group, {{0, 0}, {0.12f, 1}})}});
     a.AddState("close", {.length = 0.2f,
                          .transforms = {ScaleTrack("", {{0, {1, 1, 1}}, {0.2f, folded}})},
                          .floats = {FadeTrack(group, {{0, 1}, {0.2f, 0}})}});
@@ -211,11 +214,15 @@ qz::Animator& ChangeAnimator(GameObject& card) {
     a.AddState("idle");
     for (const char* side : {Constant::right, Constant::left}) {
         const float s = side == Constant::right ? 1.0f : -1.0f;
-        a.AddState(side, {.length = 0.32f,
-                          .transforms = {ScaleTrack("", {{0, {1, 1, 1}}, {0.1f, {0.94f, 0.97f, 1}},
-                                                         {0.22f, {1.03f, 1.02f, 1}}, {0.32f, {1, 1, 1}}}),
-                                         PositionTrack("", {{0, {0, 140, 0}}, {0.1f, {-s * 24, 140, 0}},
-                                                            {0.32f, {0, 140, 0}}})}});
+        a.AddState(
+            side,
+            {.length = 0.32f,
+             .transforms = {
+                 ScaleTrack("", {{0, {1, 1, 1}},
+                                 {0.1f, {0.94f, 0.97f, 1}},
+                                 {0.22f, {1.03f, 1.02f, 1}},
+                                 {0.32f, {1, 1, 1}}}),
+                 PositionTrack("", {{0, {0, 140, 0}}, {0.1f, {-s * 24, 140, 0}}, {0.32f, {0, 140, 0}}})}});
         a.AddTrigger(side);
         a.AddTransition({.from = qz::kAnyState, .to = side, .conditions = {{side}}});
     }
@@ -228,10 +235,12 @@ qz::Animator& PopAnimator(GameObject& object, const std::vector<std::string>& pa
     std::vector<qz::TransformTrack> idle;
     std::vector<qz::TransformTrack> pop;
     for (const std::string& path : paths) {
-        if (breathe) idle.push_back(ScaleTrack(path, {{0, {1, 1, 1}}, {0.8f, {1.04f, 1.04f, 1}}, {1.6f, {1, 1, 1}}}));
-        else idle.push_back(ScaleTrack(path, {{0, {1, 1, 1}}}));
-        pop.push_back(ScaleTrack(path, {{0, {1, 1, 1}}, {0.1f, {1.16f, 1.16f, 1}}, {0.2f, {0.95f, 0.95f, 1}},
-                                        {0.3f, {1, 1, 1}}}));
+        if (breathe)
+            idle.push_back(ScaleTrack(path, {{0, {1, 1, 1}}, {0.8f, {1.04f, 1.04f, 1}}, {1.6f, {1, 1, 1}}}));
+        else
+            idle.push_back(ScaleTrack(path, {{0, {1, 1, 1}}}));
+        pop.push_back(ScaleTrack(
+            path, {{0, {1, 1, 1}}, {0.1f, {1.16f, 1.16f, 1}}, {0.2f, {0.95f, 0.95f, 1}}, {0.3f, {1, 1, 1}}}));
     }
     a.AddState("idle", {.length = breathe ? 1.6f : 0.0f, .loop = breathe, .transforms = idle});
     a.AddState(Constant::play, {.length = 0.3f, .transforms = pop});
@@ -246,15 +255,16 @@ qz::Animator& PopAnimator(GameObject& object, const std::vector<std::string>& pa
 // A mode screen: stretched, hidden, with the back button and the screen's title.
 GameObject& ModeScreen(GameObject& root, UIManager& ui, const std::string& name, const std::string& title) {
     GameObject& screen = kit::Stretch(root, name);
-    IconButton(screen, "Btn_BackToMenu", kTopLeft, {120, -130}, 160, "icon/back", On(ui, &UIManager::Btn_BackToMenu));
+    IconButton(screen, "Btn_BackToMenu", kTopLeft, {120, -130}, 160, "icon/back",
+               On(ui, &UIManager::Btn_BackToMenu));
     TitlePlate(screen, kit::kTop, {0, -150}, 640, title, 68);
     screen.SetActive(false);
     return screen;
 }
 
 // The inside of a mode that opens in a later version: its picture and a friendly line.
-void ComingSoon(GameObject& screen, const std::string& tile, const std::string& tileLabel, glm::vec4 labelColor,
-                const std::string& line) {
+void ComingSoon(GameObject& screen, const std::string& tile, const std::string& tileLabel,
+                glm::vec4 labelColor, const std::string& line) {
     GameObject& panel = kit::Rect(screen, "comingSoon", kit::kCenter, {0, -40}, {900, 920});
     Sliced(panel, "ui/panel", glm::vec4(70.0f));
     GameObject& picture = kit::Rect(panel, "picture", kit::kTop, {0, -240}, {380, 380});
@@ -262,8 +272,8 @@ void ComingSoon(GameObject& screen, const std::string& tile, const std::string& 
     // The tile pictures leave a light strip along their bottom for the mode's name.
     kit::AddLabel(kit::Rect(picture, "label", kit::kCenter, {0, -112}, {290, 64}), tileLabel, 48, labelColor,
                   TextAnchor::MiddleCenter, true);
-    kit::AddLabel(kit::Rect(panel, "caption", kit::kCenter, {0, -70}, {800, 110}), "Coming soon!", 84, kPinkText,
-                  TextAnchor::MiddleCenter, true);
+    kit::AddLabel(kit::Rect(panel, "caption", kit::kCenter, {0, -70}, {800, 110}), "Coming soon!", 84,
+                  kPinkText, TextAnchor::MiddleCenter, true);
     qz::Label& body =
         kit::AddLabel(kit::Rect(panel, "message", kit::kCenter, {0, -235}, {760, 200}), line, 46, kCocoa);
     body.SetWordWrap(true);
@@ -276,7 +286,8 @@ void BuildHome(GameObject& root, UIManager& ui) {
 
     TitlePlate(home, kit::kTop, {0, -420}, 900, "Quenzy", 132);
     OneLine(kit::AddLabel(kit::Rect(home, "tagline", kit::kTop, {0, -625}, {980, 80}),
-                          "Tilt, sip and mix your own bubble tea!", 46, kCocoa, TextAnchor::MiddleCenter, true),
+                          "Tilt, sip and mix your own bubble tea!", 46, kCocoa, TextAnchor::MiddleCenter,
+                          true),
             980);
 
     struct Tile {
@@ -288,10 +299,19 @@ void BuildHome(GameObject& root, UIManager& ui) {
         std::function<void()> onClick;
     };
     const Tile tiles[] = {
-        {"Btn_OpenPlayMode", "ui/mode_play", "Play", kPlayText, {-230, 60}, On(ui, &UIManager::Btn_OpenPlayMode)},
+        {"Btn_OpenPlayMode",
+         "ui/mode_play",
+         "Play",
+         kPlayText,
+         {-230, 60},
+         On(ui, &UIManager::Btn_OpenPlayMode)},
         {"Btn_DIYMode", "ui/mode_diy", "DIY", kDiyText, {230, 60}, On(ui, &UIManager::Btn_DIYMode)},
         {"Btn_ChatMode", "ui/mode_chat", "Chat", kChatText, {-230, -400}, On(ui, &UIManager::Btn_ChatMode)},
-        {"Btn_VideoMode", "ui/mode_video", "Video Call", kVideoText, {230, -400},
+        {"Btn_VideoMode",
+         "ui/mode_video",
+         "Video Call",
+         kVideoText,
+         {230, -400},
          On(ui, &UIManager::Btn_VideoMode)},
     };
     for (const Tile& t : tiles) {
@@ -310,15 +330,17 @@ void BuildHome(GameObject& root, UIManager& ui) {
     auto& group = dropdown.AddComponent<qz::CanvasGroup>();
     GameObject& sound = ToggleButton(dropdown, "btnSound", kit::kTop, {0, -270}, 150, "icon/sound_on",
                                      "icon/sound_off", On(ui, &UIManager::Btn_btnSound));
-    GameObject& vibration = ToggleButton(dropdown, "btnVibration", kit::kTop, {0, -440}, 150, "icon/vibration_on",
-                                         "icon/vibration_off", On(ui, &UIManager::Btn_vibration));
+    GameObject& vibration =
+        ToggleButton(dropdown, "btnVibration", kit::kTop, {0, -440}, 150, "icon/vibration_on",
+                     "icon/vibration_off", On(ui, &UIManager::Btn_vibration));
     TextButton(dropdown, "ShowSetting", kit::kTop, {0, -620}, {164, 100}, "ui/button_blue", "More", 36,
                kit::Rgb(40, 110, 160), On(ui, &UIManager::ShowSetting));
     ui.settingAnimator = DropdownAnimator(dropdown, group).SelfRef<qz::Animator>();
     ui.btnSound = sound.SelfRef();
     ui.btnVibration = vibration.SelfRef();
 
-    IconButton(home, "btn_setting", kTopRight, {-120, -120}, 160, "icon/gear", On(ui, &UIManager::btn_setting));
+    IconButton(home, "btn_setting", kTopRight, {-120, -120}, 160, "icon/gear",
+               On(ui, &UIManager::btn_setting));
 }
 
 void BuildPicker(GameObject& root, UIManager& ui) {
@@ -339,7 +361,8 @@ void BuildPicker(GameObject& root, UIManager& ui) {
     ui.content_playMode = kit::AddImage(picture, "drink/0").SelfRef<qz::Image>();
     ui.content_playMode->raycastTarget = false;
 
-    for (int i = 0; i < kDrinkCount; ++i) ui.listContentPlayMode.push_back(qz::Sprite::Load("drink/" + std::to_string(i)));
+    for (int i = 0; i < kDrinkCount; ++i)
+        ui.listContentPlayMode.push_back(qz::Sprite::Load("drink/" + std::to_string(i)));
 
     GameObject& tags = kit::Rect(stage, "listTagImg", kit::kCenter, {0, -390}, {1080, 260});
     for (int i = 0; i < kDrinkCount; ++i) {
@@ -350,7 +373,8 @@ void BuildPicker(GameObject& root, UIManager& ui) {
         qz::Image& pill = Sliced(badge, std::string("ui/tag_") + d.tag, {80, 0, 40, 0});
         pill.raycastTarget = false;
         GameObject& caption = kit::Rect(badge, "caption", kit::kCenter, {0, 0}, {400, 70});
-        qz::Label& captionLabel = kit::AddLabel(caption, d.caption, 40, kWhite, TextAnchor::MiddleCenter, true);
+        qz::Label& captionLabel =
+            kit::AddLabel(caption, d.caption, 40, kWhite, TextAnchor::MiddleCenter, true);
         const float textWidth = captionLabel.preferredWidth();
         const float width = 110.0f + textWidth;
         badge.GetComponent<qz::RectTransform>()->SetSizeDelta({width, 90});
@@ -364,13 +388,20 @@ void BuildPicker(GameObject& root, UIManager& ui) {
     }
 
     GameObject& arrows = kit::Stretch(stage, "btnleftAndRight");
-    IconButton(arrows, "Btn_Next(false)", kit::kCenter, {-440, 140}, 170, "icon/arrow_left", [m = ui.SelfRef<UIManager>()] { if (m) m->Btn_Next(false); });
-    IconButton(arrows, "Btn_Next(true)", kit::kCenter, {440, 140}, 170, "icon/arrow_right", [m = ui.SelfRef<UIManager>()] { if (m) m->Btn_Next(true); });
-    ui.btnleftAndRight = PopAnimator(arrows, {"Btn_Next(false)", "Btn_Next(true)"}, false).SelfRef<qz::Animator>();
+    IconButton(arrows, "Btn_Next(false)", kit::kCenter, {-440, 140}, 170, "icon/arrow_left",
+               [m = ui.SelfRef<UIManager>()] {
+                   if (m) m->Btn_Next(false);
+               });
+    IconButton(arrows, "Btn_Next(true)", kit::kCenter, {440, 140}, 170, "icon/arrow_right",
+               [m = ui.SelfRef<UIManager>()] {
+                   if (m) m->Btn_Next(true);
+               });
+    ui.btnleftAndRight =
+        PopAnimator(arrows, {"Btn_Next(false)", "Btn_Next(true)"}, false).SelfRef<qz::Animator>();
 
     GameObject& drink = kit::Rect(screen, "drink", kit::kBottom, {0, 300}, {560, 170});
-    TextButton(drink, "Btn_Drink", kit::kCenter, {0, 0}, {560, 170}, "ui/button_pink", "Drink!", 76, kPinkShadow,
-               On(ui, &UIManager::Btn_Drink));
+    TextButton(drink, "Btn_Drink", kit::kCenter, {0, 0}, {560, 170}, "ui/button_pink", "Drink!", 76,
+               kPinkShadow, On(ui, &UIManager::Btn_Drink));
     ui.drink = PopAnimator(drink, {"Btn_Drink"}, true).SelfRef<qz::Animator>();
 }
 
@@ -380,7 +411,8 @@ void BuildSettingsPopup(GameObject& root, UIManager& ui) {
     auto& settings = popup.AddComponent<SettingPopup>();
     GameObject& panel = Popup(popup, {900, 820});
     TitlePlate(panel, kit::kTop, {0, 0}, 600, "Settings", 76);
-    IconButton(panel, "Btn_Close", kTopRight, {-60, -60}, 130, "icon/close", On(settings, &SettingPopup::Btn_Close));
+    IconButton(panel, "Btn_Close", kTopRight, {-60, -60}, 130, "icon/close",
+               On(settings, &SettingPopup::Btn_Close));
 
     struct Row {
         const char* name;
@@ -391,19 +423,22 @@ void BuildSettingsPopup(GameObject& root, UIManager& ui) {
         std::function<void()> onClick;
     };
     const Row rows[] = {
-        {"btnSound", "icon/sound_on", "icon/sound_off", "Music & Sounds", 130, On(settings, &SettingPopup::Btn_btnSound)},
+        {"btnSound", "icon/sound_on", "icon/sound_off", "Music & Sounds", 130,
+         On(settings, &SettingPopup::Btn_btnSound)},
         {"btnVibration", "icon/vibration_on", "icon/vibration_off", "Vibration", -110,
          On(settings, &SettingPopup::Btn_vibration)},
     };
     for (const Row& r : rows) {
-        GameObject& button = ToggleButton(panel, r.name, kit::kCenter, {-270, r.y}, 170, r.onIcon, r.offIcon, r.onClick);
-        OneLine(kit::AddLabel(kit::Rect(panel, std::string(r.name) + "_label", kit::kCenter, {100, r.y}, {520, 90}),
-                              r.text, 56, kCocoa, TextAnchor::MiddleLeft, true),
+        GameObject& button =
+            ToggleButton(panel, r.name, kit::kCenter, {-270, r.y}, 170, r.onIcon, r.offIcon, r.onClick);
+        OneLine(kit::AddLabel(
+                    kit::Rect(panel, std::string(r.name) + "_label", kit::kCenter, {100, r.y}, {520, 90}),
+                    r.text, 56, kCocoa, TextAnchor::MiddleLeft, true),
                 520);
         (r.name == std::string("btnSound") ? settings.btnSound : settings.btnVibration) = button.SelfRef();
     }
-    kit::AddLabel(kit::Rect(panel, "footer", kit::kBottom, {0, 95}, {800, 60}), "Tap an icon to switch it on or off",
-                  36, kit::Rgb(160, 126, 104));
+    kit::AddLabel(kit::Rect(panel, "footer", kit::kBottom, {0, 95}, {800, 60}),
+                  "Tap an icon to switch it on or off", 36, kit::Rgb(160, 126, 104));
     popup.SetActive(false);
 }
 
@@ -412,9 +447,11 @@ void BuildDailyReward(GameObject& root, UIManager& ui) {
     ui.dailyReward = popup.SelfRef();
     GameObject& panel = Popup(popup, {900, 820});
     TitlePlate(panel, kit::kTop, {0, 0}, 600, "Daily Reward", 68);
-    kit::AddImage(kit::Rect(panel, "icon", kit::kCenter, {0, 90}, {220, 220}), "icon/spin").raycastTarget = false;
-    qz::Label& amount = kit::AddLabel(kit::Rect(panel, "numberRewardTxt", kit::kCenter, {0, -110}, {700, 120}), "+1 spin",
-                                      96, kPinkText, TextAnchor::MiddleCenter, true);
+    kit::AddImage(kit::Rect(panel, "icon", kit::kCenter, {0, 90}, {220, 220}), "icon/spin").raycastTarget =
+        false;
+    qz::Label& amount =
+        kit::AddLabel(kit::Rect(panel, "numberRewardTxt", kit::kCenter, {0, -110}, {700, 120}), "+1 spin", 96,
+                      kPinkText, TextAnchor::MiddleCenter, true);
     ui.numberRewardTxt = amount.SelfRef<qz::Label>();
     TextButton(panel, "CloseRewardPopup", kit::kBottom, {0, 130}, {420, 150}, "ui/button_green", "OK", 64,
                kit::Rgb(60, 130, 60), On(ui, &UIManager::CloseRewardPopup));
@@ -436,10 +473,12 @@ void SetupMainScene(qz::Engine& engine) {
                "Pour your own milk, drop in toppings and keep up to eight creations in your gallery.");
     ui.DIY_mode = diy.SelfRef();
     GameObject& chat = ModeScreen(root, ui, "chatMode", "Chat");
-    ComingSoon(chat, "ui/mode_chat", "Chat", kChatText, "Tap fun questions and chat with your bubble-tea buddy.");
+    ComingSoon(chat, "ui/mode_chat", "Chat", kChatText,
+               "Tap fun questions and chat with your bubble-tea buddy.");
     ui.chatMode = chat.SelfRef();
     GameObject& video = ModeScreen(root, ui, "videoMode", "Video Call");
-    ComingSoon(video, "ui/mode_video", "Video Call", kVideoText, "Call your favourite characters and see yourself in the corner.");
+    ComingSoon(video, "ui/mode_video", "Video Call", kVideoText,
+               "Call your favourite characters and see yourself in the corner.");
     ui.videoMode = video.SelfRef();
 
     // Popups last, so they draw over every screen.

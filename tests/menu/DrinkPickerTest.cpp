@@ -14,7 +14,8 @@ int ShownDrink(MenuGame& m) {
     EXPECT_EQ(picture.rfind("drink/", 0), 0u) << picture;
     const int drink = std::stoi(picture.substr(6));
     for (int i = 0; i < 14; ++i)
-        EXPECT_EQ(m.game.IsActive("listTagImg/" + std::to_string(i)), i == drink) << "badge " << i << " with drink " << drink;
+        EXPECT_EQ(m.game.IsActive("listTagImg/" + std::to_string(i)), i == drink)
+            << "badge " << i << " with drink " << drink;
     EXPECT_EQ(m.flow().indexMilk, drink);
     return drink;
 }
@@ -73,7 +74,8 @@ TEST(DrinkPicker, PagedPictureShowsAtNativeSizeAtHeight140AndTheArrowsPlayTheirA
     EXPECT_EQ(m.Animator("change").CurrentStateName(), "left");
     m.game.Wait(1);
     EXPECT_EQ(m.Animator("drink").CurrentStateName(), "idle"); // the pop is over
-    EXPECT_NEAR(m.game.Find("contentAnim")->transform.localPosition.x, 0.0f, 0.01f) << "the slide ends in place";
+    EXPECT_NEAR(m.game.Find("contentAnim")->transform.localPosition.x, 0.0f, 0.01f)
+        << "the slide ends in place";
 }
 
 TEST(DrinkPicker, ReopeningThePickerStartsAgainAtDrinkZero) {

@@ -58,7 +58,9 @@ struct NetworkSwap {
     NetworkSwap(GameHarness& g, qz::MediationSdk& network) : game(g) {
         qz::Services::Use({&g.app().analytics(), &network, &qz::Services::AdUnits()});
     }
-    ~NetworkSwap() { qz::Services::Use({&game.app().analytics(), &game.app().mediation(), &qz::Services::AdUnits()}); }
+    ~NetworkSwap() {
+        qz::Services::Use({&game.app().analytics(), &game.app().mediation(), &qz::Services::AdUnits()});
+    }
 };
 
 } // namespace
@@ -186,10 +188,10 @@ TEST(MainMenu, TouchFeedbackComesFromTheButtonsThatGiveIt) {
     };
     // In order, each from where the one before left the player.
     const Case cases[] = {
-        {"btn_setting", 0}, {"btnSound", 1}, {"btnSound", 1}, {"ShowSetting", 1}, {"Btn_Close", 1},
-        {"Btn_OpenPlayMode", 1}, {"Btn_Next(true)", 1}, {"Btn_Next(false)", 1}, {"Btn_BackToMenu", 1},
-        {"Btn_DIYMode", 1}, {"Btn_BackToMenu", 1}, {"Btn_ChatMode", 1}, {"Btn_BackToMenu", 1},
-        {"Btn_VideoMode", 1}, {"Btn_BackToMenu", 1},
+        {"btn_setting", 0},    {"btnSound", 1},         {"btnSound", 1},       {"ShowSetting", 1},
+        {"Btn_Close", 1},      {"Btn_OpenPlayMode", 1}, {"Btn_Next(true)", 1}, {"Btn_Next(false)", 1},
+        {"Btn_BackToMenu", 1}, {"Btn_DIYMode", 1},      {"Btn_BackToMenu", 1}, {"Btn_ChatMode", 1},
+        {"Btn_BackToMenu", 1}, {"Btn_VideoMode", 1},    {"Btn_BackToMenu", 1},
     };
     MenuGame m;
     for (const Case& c : cases) {
@@ -228,7 +230,9 @@ TEST(MainMenu, EveryNavigationWaitsForTheInterstitialItOffers) {
         const char* button;
         std::function<bool(MenuGame&)> arrived;
     };
-    auto shows = [](const char* screen) { return [screen](MenuGame& m) { return ShownScreen(m) == screen; }; };
+    auto shows = [](const char* screen) {
+        return [screen](MenuGame& m) { return ShownScreen(m) == screen; };
+    };
     const Case cases[] = {
         {"ShowSetting", [](MenuGame& m) { return m.game.IsActive("setting"); }},
         {"Btn_Close", [](MenuGame& m) { return !m.game.IsActive("setting"); }},
@@ -294,13 +298,13 @@ TEST(MainMenu, DailyRewardShowsOnlyWhenTheStoredTimeIsOneWholeDayAgo) {
     };
     // The harness's clock starts at 2026-12-22T10:00:00.
     const Case cases[] = {
-        {"2026-12-21T09:00:00", true},   // 25 h
-        {"2026-12-20T10:30:00", true},   // 47.5 h
-        {"2026-12-21T11:00:00", false},  // 23 h
-        {"2026-12-20T09:00:00", false},  // 49 h
-        {"2026-12-23T10:00:00", false},  // in the future
-        {"", false},                     // never stored
-        {"yesterday at noon", false},    // not a date: a warning, no popup
+        {"2026-12-21T09:00:00", true},  // 25 h
+        {"2026-12-20T10:30:00", true},  // 47.5 h
+        {"2026-12-21T11:00:00", false}, // 23 h
+        {"2026-12-20T09:00:00", false}, // 49 h
+        {"2026-12-23T10:00:00", false}, // in the future
+        {"", false},                    // never stored
+        {"yesterday at noon", false},   // not a date: a warning, no popup
     };
     for (const Case& c : cases) {
         MenuGame m;
