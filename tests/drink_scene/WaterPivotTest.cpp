@@ -1,0 +1,208 @@
+#include <algorithm>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "analytics/EventName.h"
+#include "analytics/ReadyAnalytics.h"
+#include "drink_scene/DrinkGame.h"
+#include "platform/ui/Label.h"
+
+namespace {
+
+struct Liquid : ::testing::Test, DrinkGame {
+    void SetUp() override { Enter(); }
+
+    // Tilts to `degrees` and waits until the liquid touches the top wall.
+    void StartDrinking(float degrees = 60) {
+        TiltRight(degrees);
+        ASSERT_TRUE(WaitFor([&] { return water().canPourOut; }, 4)) << "the liquid never reached the top";
+    }
+    // How far the level falls over `seconds`.
+    float Fall(double seconds) {
+        const float before = Level();
+        game.Wait(seconds);
+        return Level() - before;
+    }
+};
+
+} // namespace
+
+TEST_F(Liquid, AReadyMadeDrinkFillsForTenSecondsWithThePourSound) {
+    EXPECT_EQ(Pours(), 1);
+    EXPECT_TRUE(water().isFilling);
+    const float start = Level();
+    EXPECT_GT(start, kEmptyLevel - 0.2f); // the surface starts below the screen
+    game.Wait(5);
+    EXPECT_LT(Level(), start - 1);
+    EXPECT_GT(Level(), kFull + 0.1f);
+    EXPECT_TRUE(water().isFilling);
+    game.Wait(4.9);
+    EXPECT_TRUE(water().isFilling);
+    game.Wait(0.15);
+    EXPECT_FALSE(water().isFilling);
+    EXPECT_NEAR(Level(), kFull, 1e-4);
+    EXPECT_EQ(Pours(), 1);
+}
+
+TEST_F(Liquid, UprightOrSlightlyTiltedNothingIsDrunk) {
+    FinishFill();
+    for (float degrees : {0.0f, 15.0f, -20.0f}) {
+        TiltRight(degrees);
+        game.Wait(3);
+        EXPECT_FALSE(water().canPourOut) << degrees;
+        EXPECT_FALSE(scene().drinking) << degrees;
+        EXPECT_NEAR(Level(), kFull, 1e-4) << degrees;
+    }
+    EXPECT_EQ(DrinkingLoops(), 0);
+}
+
+TEST_F(Liquid, TiltedFarEnoughTheLevelFallsWhileTheDrinkingLoopPlays) {
+    FinishFill();
+    StartDrinking(60);
+    game.Frames(1);
+    EXPECT_TRUE(scene().drinking);
+    EXPECT_TRUE(DrinkingSounds());
+    EXPECT_EQ(DrinkingLoops(), 1);
+    EXPECT_NEAR(Fall(1), 0.9f, 0.005f);
+
+    // Upside down it drains twice as fast, touching or not.
+    UpsideDown();
+    game.Wait(0.25);
+    EXPECT_NEAR(Fall(1), 1.8f, 0.005f);
+
+    // Tilting back, the surface leaves the top: the level holds and the loop stops.
+    Upright();
+    ASSERT_TRUE(WaitFor([&] { return !water().canPourOut && WorldGravity().y < 0; }, 4));
+    game.Frames(2);
+    EXPECT_FALSE(DrinkingSounds());
+    EXPECT_NEAR(Fall(2), 0, 1e-6);
+}
+
+TEST_F(Liquid, AsItDrainsTheTiltMustGoFurther) {
+    FinishFill();
+    StartDrinking(45);
+    // At 45 degrees the drinking stops once the surface has sunk past the top corner: there the
+    // surface lies W/2 sin 45 - H/2 cos 45 from the centre, 0.2 below the liquid body's origin.
+    game.Wait(6);
+    EXPECT_FALSE(water().canPourOut);
+    EXPECT_NEAR(Level(), (2.8125f - 5.0f) * std::sqrt(0.5f) + 0.2f, 0.03f);
+    EXPECT_LT(Fall(2), 0.05f); // only the last creep of the turning surface, against 1.8 drinking
+
+    StartDrinking(80);
+    EXPECT_GT(Fall(1), 0.85f);
+}
+
+TEST_F(Liquid, ALongFrameDrainsAtMostOneUnit) {
+    FinishFill();
+    StartDrinking(60);
+    game.Wait(0.1);
+    // The engine clamps a frame to a third of a second: a 1.5 s stall drains that third's worth.
+    float before = Level();
+    game.app().Frame(1.5f);
+    EXPECT_NEAR(Level() - before, 0.9f / 3, 1e-4);
+    ASSERT_TRUE(water().canPourOut);
+
+    // Where frames may be longer, one frame past 1/0.9 s drains exactly one unit, not 1.35.
+    game.engine().time.maximumDeltaTime = 2.0f;
+    before = Level();
+    game.app().Frame(1.5f);
+    EXPECT_NEAR(Level() - before, 1.0f, 1e-5);
+
+    // Upside down, anything past 1/1.8 s is capped the same way.
+    UpsideDown();
+    game.Wait(0.2);
+    before = Level();
+    game.app().Frame(0.7f);
+    EXPECT_NEAR(Level() - before, 1.0f, 1e-5);
+}
+
+TEST_F(Liquid, TouchingTheTopAgainWithinTwoSecondsKeepsDrinkingWithoutAGap) {
+    FinishFill();
+    StartDrinking(70);
+    game.Wait(0.5);
+    Upright();
+    ASSERT_TRUE(WaitFor([&] { return !water().canPourOut; }, 3));
+    const double left = game.engine().time.time;
+    bool gap = false;
+    TiltRight(70);
+    while (!water().canPourOut && game.engine().time.time - left < 3) {
+        game.Frames(1);
+        gap = gap || !scene().drinking;
+    }
+    ASSERT_TRUE(water().canPourOut);
+    ASSERT_LT(game.engine().time.time - left, 2.0);
+    for (int i = 0; i < 180; ++i) {
+        game.Frames(1);
+        gap = gap || !scene().drinking;
+    }
+    EXPECT_FALSE(gap);
+
+    // Leaving for good, drinking ends 2 s later.
+    Upright();
+    ASSERT_TRUE(WaitFor([&] { return !water().canPourOut; }, 3));
+    const double away = game.engine().time.time;
+    ASSERT_TRUE(WaitFor([&] { return !scene().drinking; }, 3));
+    EXPECT_NEAR(game.engine().time.time - away, 2.0, 1.5 / 60);
+}
+
+TEST_F(Liquid, TheFullCycleRepeats) {
+    MarkAnalyticsReady(game);
+    for (int cup = 1; cup <= 2; ++cup) {
+        SCOPED_TRACE(cup);
+        FinishFill();
+        EXPECT_NEAR(Level(), kFull, 1e-4);
+        AddTopping(0);
+        AddTopping(8);
+        game.Wait(1);
+        ASSERT_EQ(Balls(), 2u);
+        EXPECT_FALSE(PromptShown());
+
+        StartDrinking(60);
+        game.Wait(1);
+        DrinkEmpty();
+        game.Frames(1);
+        EXPECT_GT(Level(), kEmptyLevel);
+        EXPECT_EQ(Balls(), 0u);
+        EXPECT_EQ(scene().countTotalTopping, 0);
+        EXPECT_EQ(WorldGravity(), glm::vec2(0, 10));
+        EXPECT_EQ(Finishes(), cup);
+        EXPECT_FALSE(DrinkingSounds());
+        EXPECT_EQ(game.StoreInt("sococdauong"), 1);
+        EXPECT_TRUE(PromptShown());
+        EXPECT_EQ(game.Describe("txt_shakeThePhone")["text"], "Shake the phone to refill!");
+
+        // An empty cup holds its gravity whatever the tilt, and waits for the shake.
+        TiltRight(60);
+        game.Wait(1);
+        EXPECT_EQ(WorldGravity(), glm::vec2(0, 10));
+        Upright();
+        game.Wait(0.5);
+        EXPECT_TRUE(PromptShown());
+
+        Shake(6);
+        EXPECT_TRUE(water().isFilling);
+        EXPECT_FALSE(PromptShown());
+        EXPECT_EQ(WorldGravity(), glm::vec2(0, -8));
+        EXPECT_EQ(Pours(), cup + 1);
+        const std::vector<std::string> sent = EventNames(game);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), EventName::refill_play), cup);
+    }
+}
+
+TEST_F(Liquid, EachBallSoundsOnceOnItsFirstContactWithTheLiquid) {
+    FinishFill();
+    AddTopping(0);
+    game.Wait(2);
+    EXPECT_EQ(Drops(), 1);
+    // Rolled through the liquid from side to side, it stays quiet.
+    TiltRight(25);
+    game.Wait(1.5);
+    TiltRight(-25);
+    game.Wait(1.5);
+    EXPECT_EQ(Drops(), 1);
+    AddTopping(1);
+    AddTopping(2);
+    game.Wait(2);
+    EXPECT_EQ(Drops(), 3);
+}
