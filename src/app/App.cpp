@@ -38,7 +38,9 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
     engine_ = std::make_unique<qz::Engine>();
     qz::Engine& e = *engine_;
     if (options_.window) {
-        renderer_ = qz::Renderer::OpenWindow();
+        qz::WindowOptions window;
+        window.vsync = options_.vsync;
+        renderer_ = qz::Renderer::OpenWindow(window);
         if (!renderer_) return;
         windowEvents_ = std::make_unique<qz::WindowEvents>(e, *renderer_);
     } else {

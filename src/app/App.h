@@ -31,6 +31,7 @@ struct AppOptions {
     std::optional<int64_t> clock;       // the local wall clock at start; the machine's when empty
     bool offline = false;               // report no network from the start
     bool window = false;                // draw into a window (else headless, on a virtual clock)
+    bool vsync = true;                  // a window waits for the display between frames
 };
 
 class App {

@@ -1,6 +1,9 @@
 #include "platform/render/Pictures.h"
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -86,9 +89,29 @@ SDL_Surface* Pictures::Load(const std::string& path) {
     return rgba;
 }
 
+// Width and height from a PNG's header, without decoding the picture; empty when the file is
+// not a PNG that says so.
+static std::optional<glm::ivec2> PngHeaderSize(const std::string& file) {
+    unsigned char h[24];
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return std::nullopt;
+    size_t got = std::fread(h, 1, sizeof h, f);
+    std::fclose(f);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (got != sizeof h || std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    auto be32 = [&](int at) { return int(h[at]) << 24 | int(h[at + 1]) << 16 | int(h[at + 2]) << 8 | int(h[at + 3]); };
+    glm::ivec2 size{be32(16), be32(20)};
+    if (size.x <= 0 || size.y <= 0) return std::nullopt;
+    return size;
+}
+
 glm::ivec2 Pictures::Size(const std::string& path) {
     auto& sizes = state().sizes;
     if (auto it = sizes.find(path); it != sizes.end()) return it->second;
+    // Headless runs ask for sizes of pictures they never draw: read the header only.
+    if (Exists(path))
+        if (std::optional<glm::ivec2> header = PngHeaderSize(FileOf(path))) return sizes[path] = *header;
     glm::ivec2 size{kPlaceholderSize};
     if (SDL_Surface* s = Load(path)) {
         size = {s->w, s->h};

@@ -46,6 +46,7 @@ void RenderSystem::Render() {
 }
 
 bool RenderSystem::Screenshot(const std::string& path) {
+    renderer_.CaptureNextFrame();
     Render();
     return renderer_.SavePng(path);
 }

@@ -71,11 +71,15 @@ Renderer::~Renderer() {
 }
 
 void Renderer::UseScreenTarget() {
-    SDL_SetRenderTarget(renderer_, screenTarget_);
+    // A window frame that nobody reads back goes straight to the window, scaled down as it draws:
+    // a quarter of the pixels of the full-size frame.
+    SDL_SetRenderTarget(renderer_, window_ && !frameInTarget_ ? nullptr : screenTarget_);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void Renderer::BeginFrame(SDL_Color clear) {
+    frameInTarget_ = captureNext_ || !pendingShot_.empty();
+    captureNext_ = false;
     UseScreenTarget();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
@@ -91,11 +95,13 @@ void Renderer::EndFrame() {
         if (SavePng(path)) Log::Info("screenshot saved to {}", path);
     }
     if (!window_) return;
-    // Show the frame letterboxed in the window; the target stays the frame for reading back.
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, screenTarget_, nullptr, nullptr);
+    if (frameInTarget_) {
+        // Show the captured frame letterboxed in the window; the target keeps it for reading back.
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, screenTarget_, nullptr, nullptr);
+    }
     SDL_RenderPresent(renderer_);
 }
 

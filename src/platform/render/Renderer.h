@@ -52,7 +52,11 @@ public:
     bool SavePng(const std::string& path);
     // The next EndFrame saves the frame to `path` (the window's F12).
     void RequestScreenshot(const std::string& path) { pendingShot_ = path; }
-    // Pixels of the last drawn frame inside `rect`, RGBA8888 packed as 0xRRGGBBAA, row by row.
+    // The next frame is drawn full size into the screen texture, so it can be read back. A window
+    // draws other frames straight into itself.
+    void CaptureNextFrame() { captureNext_ = true; }
+    // Pixels of the last captured frame inside `rect` (headless: the last frame), RGBA8888 packed
+    // as 0xRRGGBBAA, row by row.
     std::vector<uint32_t> ReadPixels(SDL_Rect rect);
     SDL_Color ReadPixel(int x, int y);
 
@@ -65,10 +69,12 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;      // headless: the frame itself
-    SDL_Texture* screenTarget_ = nullptr; // window: the frame, shown at EndFrame
+    SDL_Texture* screenTarget_ = nullptr; // window: a captured frame, shown at EndFrame and kept
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Textures> textures_;
     std::string pendingShot_;
+    bool captureNext_ = false;
+    bool frameInTarget_ = true; // this frame draws into the screen texture
     int64_t framesDrawn_ = 0;
     bool ownsVideo_ = false;
 };

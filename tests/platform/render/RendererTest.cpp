@@ -201,6 +201,7 @@ TEST(Renderer, WindowBackendDrawsTheSameFrameAndReadsItBack) {
     auto window = Renderer::OpenWindow({.width = 270, .height = 480, .vsync = false});
     if (!window) GTEST_SKIP() << "no video device here";
     EXPECT_FALSE(window->headless());
+    window->CaptureNextFrame();
     window->BeginFrame({10, 200, 30, 255});
     SDL_Rect r{100, 100, 50, 50};
     SDL_SetRenderDrawColor(window->sdl(), 255, 255, 255, 255);
