@@ -353,8 +353,12 @@ Ui BuildUi(qz::Engine& engine, int toppingCount, int backgroundCount) {
     ui.btn_offUI = &IconButton(root, "btn_offUI", "icon/eye", {1, 1}, {-110, -150},
                                OnScene([](IngameManager& m) { m.Btn_HideUI(); }));
 
-    qz::GameObject& prompt = kit::Rect(root, "txt_shakeThePhone", kit::kCenter, {0, -160}, {960, 140});
-    ui.txt_shakeThePhone = &kit::AddLabel(prompt, "Shake the phone to refill!", 66, kCocoa,
+    qz::GameObject& prompt = kit::Rect(root, "txt_shakeThePhone", kit::kCenter, {0, -160}, {1000, 160});
+    qz::Image& pill = kit::AddImage(prompt, "ui/chip"); // under the text, so it reads on any background
+    pill.type = qz::ImageType::Sliced;
+    pill.border = {60, 0, 60, 0};
+    pill.raycastTarget = false;
+    ui.txt_shakeThePhone = &kit::AddLabel(prompt, "Shake the phone to refill!", 64, kCocoa,
                                           qz::TextAnchor::MiddleCenter, true);
     kit::AddImage(kit::Rect(prompt, "picture", kit::kCenter, {0, 300}, {600, 400}), "ui/shake_prompt").raycastTarget =
         false;

@@ -1,0 +1,112 @@
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "analytics/ReadyAnalytics.h"
+#include "drink_scene/DrinkGame.h"
+#include "platform/physics/CircleCollider2D.h"
+
+namespace {
+
+struct Toppings : ::testing::Test, DrinkGame {
+    void SetUp() override {
+        Enter();
+        FinishFill();
+    }
+    qz::GameObject* Newest() { return game.Find("toppingParrent")->children().back(); }
+};
+
+} // namespace
+
+TEST_F(Toppings, FallInFromAboveTheCupAtARandomPlaceAndTurn) {
+    std::set<float> xs;
+    std::set<int> turns;
+    for (int i = 0; i < 20; ++i) {
+        AddTopping(i % 4);
+        qz::GameObject* ball = Newest();
+        const glm::vec3 at = ball->WorldPosition();
+        EXPECT_FLOAT_EQ(at.y, 5.5f);
+        EXPECT_GE(at.x, -1.61f);
+        EXPECT_LE(at.x, 1.61f);
+        xs.insert(at.x);
+        float turn = ball->transform.LocalAngleZ();
+        if (turn < 0) turn += 360;
+        EXPECT_NEAR(turn, std::round(turn), 1e-3) << "a whole number of degrees";
+        EXPECT_LT(std::round(turn), 360);
+        turns.insert(int(std::round(turn)));
+        game.Frames(3);
+    }
+    EXPECT_GT(xs.size(), 15u);
+    EXPECT_GT(turns.size(), 15u);
+    EXPECT_EQ(scene().countTotalTopping, 20);
+    EXPECT_EQ(Balls(), 20u);
+
+    game.Wait(4);
+    for (qz::GameObject* ball : game.Find("toppingParrent")->children()) {
+        EXPECT_LT(ball->WorldPosition().y, -1.0f) << ball->name << " did not sink to the bottom";
+        EXPECT_EQ(ball->tag, "Untagged") << ball->name << " never touched the liquid";
+    }
+}
+
+TEST_F(Toppings, EachLooksAndWeighsLikeItsKind) {
+    AddTopping(0);  // a pearl, 0.18
+    AddTopping(43); // an ice cube, 0.26
+    const auto& balls = game.Find("toppingParrent")->children();
+    ASSERT_EQ(balls.size(), 2u);
+    EXPECT_EQ(balls[0]->GetComponent<qz::SpriteRenderer>()->sprite.path, "topping/0");
+    EXPECT_EQ(balls[1]->GetComponent<qz::SpriteRenderer>()->sprite.path, "topping/43");
+    EXPECT_FLOAT_EQ(balls[0]->GetComponent<qz::CircleCollider2D>()->radius, 0.18f);
+    EXPECT_FLOAT_EQ(balls[1]->GetComponent<qz::CircleCollider2D>()->radius, 0.26f);
+}
+
+TEST_F(Toppings, EveryAddRunsThroughTheInterstitialOpportunity) {
+    MarkAnalyticsReady(game);
+    game.Wait(10); // past the 25 s capping of the start
+    for (int i = 0; i < 3; ++i) AddTopping(i);
+    const std::vector<std::string> sent = EventNames(game);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "inter_attempt"), 3);
+    EXPECT_EQ(Balls(), 3u); // no interstitial is ready, so each ball comes at once
+}
+
+TEST_F(Toppings, ABallThatLeavesTheCupFallsBackAndLeavesAgainIsCountedOnce) {
+    AddTopping(0);
+    game.Wait(1.5);
+    ASSERT_EQ(scene().countTotalTopping, 1);
+    for (int pass = 1; pass <= 3; ++pass) {
+        UpsideDown(); // out past the top edge: drunk
+        ASSERT_TRUE(WaitFor([&] { return game.Find("toppingParrent")->children()[0]->WorldPosition().y > 7.0f; }, 3))
+            << pass;
+        EXPECT_EQ(scene().countTotalTopping, 0) << pass;
+        Upright(); // back down into the cup
+        ASSERT_TRUE(WaitFor([&] { return game.Find("toppingParrent")->children()[0]->WorldPosition().y < 0.0f; }, 3))
+            << pass;
+        EXPECT_EQ(scene().countTotalTopping, 0) << pass;
+        game.Wait(0.5);
+    }
+    AddTopping(1);
+    EXPECT_EQ(scene().countTotalTopping, 1);
+}
+
+TEST_F(Toppings, BallsAddedToAnEmptyCupAreDrunkAndTheCupStillRefills) {
+    DrinkEmpty();
+    // Balls added to an empty cup rise out of it and crowd above the top edge.
+    for (int i = 0; i < 24; ++i) {
+        AddTopping(i % 8);
+        game.Frames(4);
+    }
+    game.Wait(4);
+    EXPECT_EQ(scene().countTotalTopping, 0);
+    EXPECT_TRUE(PromptShown());
+    Shake(6);
+    EXPECT_TRUE(water().isFilling);
+    // They fall back into the refilled cup; drinking it empty counts none of them twice.
+    FinishFill();
+    DrinkEmpty();
+    game.Wait(1);
+    EXPECT_EQ(scene().countTotalTopping, 0);
+    EXPECT_TRUE(PromptShown());
+    Shake(6);
+    EXPECT_TRUE(water().isFilling);
+}
