@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Controller : ::testing::Test, DrinkGame {
+struct DrinkController : ::testing::Test, DrinkGame {
     void SetUp() override { Enter(); }
     bool Locked(const std::string& button) { return game.IsActive(button + "/lock"); }
     float PanelY(const std::string& panel) { return game.Find(panel)->transform.localPosition.y; }
@@ -16,7 +16,7 @@ struct Controller : ::testing::Test, DrinkGame {
 
 } // namespace
 
-TEST_F(Controller, ShowsTheDrinksMilkOnAllThreeRenderers) {
+TEST_F(DrinkController, ShowsTheDrinksMilkOnAllThreeRenderers) {
     for (const char* renderer : {"milk", "milk1", "milk2"})
         EXPECT_EQ(game.Describe(std::string("_transformWaterPivot/") + renderer)["sprite"], "milk/0") << renderer;
     EXPECT_TRUE(game.IsActive("defaultUI"));
@@ -25,7 +25,7 @@ TEST_F(Controller, ShowsTheDrinksMilkOnAllThreeRenderers) {
     EXPECT_FALSE(game.IsActive("bubbleDIYStart"));
 }
 
-TEST_F(Controller, MarksExactlyTheLockedButtons) {
+TEST_F(DrinkController, MarksExactlyTheLockedButtons) {
     const std::vector<int> lockedToppings = DataManager::ins->playerData->listLockTopping;
     for (int i = 0; i < 46; ++i) {
         const bool locked = std::find(lockedToppings.begin(), lockedToppings.end(), i) != lockedToppings.end();
@@ -46,7 +46,7 @@ TEST_F(Controller, MarksExactlyTheLockedButtons) {
     EXPECT_TRUE(Locked("listBtnBG[2]"));
 }
 
-TEST_F(Controller, TheToppingPanelOpensAndClosesInTurn) {
+TEST_F(DrinkController, TheToppingPanelOpensAndClosesInTurn) {
     const float closed = PanelY("UI_listTopping");
     game.Tap("Btn_ShowTopping");
     game.Wait(0.5);
@@ -62,7 +62,7 @@ TEST_F(Controller, TheToppingPanelOpensAndClosesInTurn) {
     EXPECT_FLOAT_EQ(PanelY("UI_listTopping"), open);
 }
 
-TEST_F(Controller, TheSpinButtonComesBackOnceAfterTheLastCloseOfTheBackgroundPanel) {
+TEST_F(DrinkController, TheSpinButtonComesBackOnceAfterTheLastCloseOfTheBackgroundPanel) {
     game.Tap("Btn_ShowBG");
     EXPECT_FALSE(game.IsActive("obj_buttonSpin"));
     game.Wait(0.5);
@@ -90,7 +90,7 @@ TEST_F(Controller, TheSpinButtonComesBackOnceAfterTheLastCloseOfTheBackgroundPan
     EXPECT_NEAR(shownAt, 0.7, 1.5 / 60);
 }
 
-TEST_F(Controller, ABackgroundButtonShowsItsPictureBehindTheDrink) {
+TEST_F(DrinkController, ABackgroundButtonShowsItsPictureBehindTheDrink) {
     game.Tap("Btn_ChangeBG(3)");
     game.Frames(1);
     EXPECT_EQ(game.Find("BG")->GetComponent<qz::RawImage>()->texturePath(), "Bg/4");
@@ -100,7 +100,7 @@ TEST_F(Controller, ABackgroundButtonShowsItsPictureBehindTheDrink) {
     EXPECT_EQ(game.Describe("world/backdrop")["sprite"], "Bg/1");
 }
 
-TEST_F(Controller, TheHideButtonTogglesTheUi) {
+TEST_F(DrinkController, TheHideButtonTogglesTheUi) {
     game.Tap("btn_offUI");
     EXPECT_FALSE(game.IsActive("allUI"));
     EXPECT_TRUE(game.IsActive("btn_offUI")); // still there to bring it back
@@ -108,7 +108,7 @@ TEST_F(Controller, TheHideButtonTogglesTheUi) {
     EXPECT_TRUE(game.IsActive("allUI"));
 }
 
-TEST_F(Controller, TheCameraButtonSaysNoCameraIsWiredAndKeepsTheBackground) {
+TEST_F(DrinkController, TheCameraButtonSaysNoCameraIsWiredAndKeepsTheBackground) {
     const size_t haptics = Haptics();
     game.Tap("Btn_PlayCamera");
     game.Frames(1);
@@ -117,14 +117,14 @@ TEST_F(Controller, TheCameraButtonSaysNoCameraIsWiredAndKeepsTheBackground) {
     EXPECT_EQ(Haptics(), haptics + 1);
 }
 
-TEST_F(Controller, BackReturnsToTheMenu) {
+TEST_F(DrinkController, BackReturnsToTheMenu) {
     game.Tap("Btn_Back");
     game.Frames(2);
     EXPECT_EQ(game.Scene(), "Main");
     EXPECT_FALSE(IngameManager::ins);
 }
 
-TEST_F(Controller, ASavedCustomDrinkOpensWithItsMilkAndToppings) {
+TEST_F(DrinkController, ASavedCustomDrinkOpensWithItsMilkAndToppings) {
     DIY_data saved;
     saved.milk_id = 5;
     saved.topping_count.assign(46, 0);

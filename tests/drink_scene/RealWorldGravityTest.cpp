@@ -8,7 +8,7 @@
 
 namespace {
 
-struct TiltGravity : ::testing::Test, DrinkGame {
+struct DrinkGravity : ::testing::Test, DrinkGame {
     void SetUp() override {
         Enter();
         FinishFill();
@@ -17,7 +17,7 @@ struct TiltGravity : ::testing::Test, DrinkGame {
 
 } // namespace
 
-TEST_F(TiltGravity, FollowsTheTiltAsTheTableSays) {
+TEST_F(DrinkGravity, FollowsTheTiltAsTheTableSays) {
     struct Case {
         const char* phone;
         glm::vec3 reading;
@@ -44,7 +44,7 @@ TEST_F(TiltGravity, FollowsTheTiltAsTheTableSays) {
     }
 }
 
-TEST_F(TiltGravity, IgnoresTheTiltWhileTheSlotMachineIsOpen) {
+TEST_F(DrinkGravity, IgnoresTheTiltWhileTheSlotMachineIsOpen) {
     GameManager::ins->isOpeningSlotMachine = true;
     for (glm::vec3 reading : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, -1)}) {
         Tilt(reading);
@@ -57,7 +57,7 @@ TEST_F(TiltGravity, IgnoresTheTiltWhileTheSlotMachineIsOpen) {
     EXPECT_EQ(WorldGravity(), glm::vec2(8, 0));
 }
 
-TEST_F(TiltGravity, TicksEveryTenthOfASecond) {
+TEST_F(DrinkGravity, TicksEveryTenthOfASecond) {
     // The newest reading is taken at the next tick, not before.
     Tilt({1, 0, 0});
     ASSERT_TRUE(WaitFor([&] { return WorldGravity().x > 0; }, 0.2));
@@ -67,7 +67,7 @@ TEST_F(TiltGravity, TicksEveryTenthOfASecond) {
     EXPECT_NEAR(game.engine().time.time - changed, 0.1, 1.5 / 60);
 }
 
-TEST_F(TiltGravity, TheSurfaceTurnsSmoothlyTowardTheTilt) {
+TEST_F(DrinkGravity, TheSurfaceTurnsSmoothlyTowardTheTilt) {
     auto surfaceAngle = [&] { return game.Find("_transformWaterPivot")->WorldAngleZ(); };
     EXPECT_NEAR(surfaceAngle(), 0, 1e-3);
     Tilt({1, 0, 0}); // the liquid's up turns toward -x: +90 degrees
@@ -82,7 +82,7 @@ TEST_F(TiltGravity, TheSurfaceTurnsSmoothlyTowardTheTilt) {
     EXPECT_NEAR(surfaceAngle(), 90, 2);
 }
 
-TEST_F(TiltGravity, WallsFrameTheScreenAndTheDiagonalSetsTheEmptyLevel) {
+TEST_F(DrinkGravity, WallsFrameTheScreenAndTheDiagonalSetsTheEmptyLevel) {
     EXPECT_FLOAT_EQ(gravity().worldScreenHeight, 10.0f);
     EXPECT_FLOAT_EQ(gravity().worldScreenWidth, 5.625f);
     EXPECT_NEAR(gravity().chieuDaiGocCheoManHinh, 5.7367f, 1e-4);
@@ -112,7 +112,7 @@ TEST_F(TiltGravity, WallsFrameTheScreenAndTheDiagonalSetsTheEmptyLevel) {
     EXPECT_TRUE(gravity().outOfWater);
 }
 
-TEST_F(TiltGravity, IsFrozenWhileTheCupFills) {
+TEST_F(DrinkGravity, IsFrozenWhileTheCupFills) {
     DrinkEmpty();
     Shake(6);
     ASSERT_TRUE(water().isFilling);
@@ -126,7 +126,7 @@ TEST_F(TiltGravity, IsFrozenWhileTheCupFills) {
     EXPECT_NEAR(WorldGravity().x, 8, 1e-4);
 }
 
-TEST_F(TiltGravity, BallsAtRestRollAgainAsSoonAsThePhoneTilts) {
+TEST_F(DrinkGravity, BallsAtRestRollAgainAsSoonAsThePhoneTilts) {
     for (int i : {0, 1, 2, 3, 6}) AddTopping(i);
     game.Wait(5);
     std::vector<qz::GameObject*> balls = game.Find("toppingParrent")->children();

@@ -6,7 +6,7 @@
 
 namespace {
 
-struct Shaking : ::testing::Test, DrinkGame {
+struct DrinkShake : ::testing::Test, DrinkGame {
     void SetUp() override {
         Enter();
         FinishFill();
@@ -19,7 +19,7 @@ struct Shaking : ::testing::Test, DrinkGame {
 
 } // namespace
 
-TEST_F(Shaking, SixShakeFramesRefillFiveDoNot) {
+TEST_F(DrinkShake, SixShakeFramesRefillFiveDoNot) {
     const size_t haptics = Haptics();
     Shake(5);
     game.Wait(1);
@@ -48,7 +48,7 @@ TEST_F(Shaking, SixShakeFramesRefillFiveDoNot) {
     EXPECT_TRUE(Refilling());
 }
 
-TEST_F(Shaking, APhoneHeldStillCountsNothing) {
+TEST_F(DrinkShake, APhoneHeldStillCountsNothing) {
     const size_t haptics = Haptics();
     for (glm::vec3 still : {glm::vec3(0, -1, 0), glm::vec3(0.3f, -0.9f, 0.2f), glm::vec3(0, 0, -1)}) {
         Tilt(still);
@@ -58,7 +58,7 @@ TEST_F(Shaking, APhoneHeldStillCountsNothing) {
     EXPECT_EQ(shake().countShake, 0);
 }
 
-TEST_F(Shaking, AChangeOfExactlyTwoGCounts) {
+TEST_F(DrinkShake, AChangeOfExactlyTwoGCounts) {
     // The reading whose change from the running average, after this frame's update, is exactly
     // 2 g along x (and nothing along y and z), and the one just below it.
     const glm::vec3 average = shake().lowPassValue;
@@ -86,7 +86,7 @@ TEST_F(Shaking, AChangeOfExactlyTwoGCounts) {
     EXPECT_EQ(shake().countShake, 1) << "a change of exactly 2 g";
 }
 
-TEST_F(Shaking, WithAToppingStillCountedShakingDoesNothing) {
+TEST_F(DrinkShake, WithAToppingStillCountedShakingDoesNothing) {
     AddTopping(0); // an empty cup pulls it up past the top, where it counts as drunk
     ASSERT_EQ(scene().countTotalTopping, 1);
     const size_t haptics = Haptics();

@@ -10,7 +10,7 @@
 
 namespace {
 
-struct Liquid : ::testing::Test, DrinkGame {
+struct DrinkLiquid : ::testing::Test, DrinkGame {
     void SetUp() override { Enter(); }
 
     // Tilts to `degrees` and waits until the liquid touches the top wall.
@@ -28,7 +28,7 @@ struct Liquid : ::testing::Test, DrinkGame {
 
 } // namespace
 
-TEST_F(Liquid, AReadyMadeDrinkFillsForTenSecondsWithThePourSound) {
+TEST_F(DrinkLiquid, AReadyMadeDrinkFillsForTenSecondsWithThePourSound) {
     EXPECT_EQ(Pours(), 1);
     EXPECT_TRUE(water().isFilling);
     const float start = Level();
@@ -45,7 +45,7 @@ TEST_F(Liquid, AReadyMadeDrinkFillsForTenSecondsWithThePourSound) {
     EXPECT_EQ(Pours(), 1);
 }
 
-TEST_F(Liquid, UprightOrSlightlyTiltedNothingIsDrunk) {
+TEST_F(DrinkLiquid, UprightOrSlightlyTiltedNothingIsDrunk) {
     FinishFill();
     for (float degrees : {0.0f, 15.0f, -20.0f}) {
         TiltRight(degrees);
@@ -57,7 +57,7 @@ TEST_F(Liquid, UprightOrSlightlyTiltedNothingIsDrunk) {
     EXPECT_EQ(DrinkingLoops(), 0);
 }
 
-TEST_F(Liquid, TiltedFarEnoughTheLevelFallsWhileTheDrinkingLoopPlays) {
+TEST_F(DrinkLiquid, TiltedFarEnoughTheLevelFallsWhileTheDrinkingLoopPlays) {
     FinishFill();
     StartDrinking(60);
     game.Frames(1);
@@ -79,7 +79,7 @@ TEST_F(Liquid, TiltedFarEnoughTheLevelFallsWhileTheDrinkingLoopPlays) {
     EXPECT_NEAR(Fall(2), 0, 1e-6);
 }
 
-TEST_F(Liquid, AsItDrainsTheTiltMustGoFurther) {
+TEST_F(DrinkLiquid, AsItDrainsTheTiltMustGoFurther) {
     FinishFill();
     StartDrinking(45);
     // At 45 degrees the drinking stops once the surface has sunk past the top corner: there the
@@ -93,7 +93,7 @@ TEST_F(Liquid, AsItDrainsTheTiltMustGoFurther) {
     EXPECT_GT(Fall(1), 0.85f);
 }
 
-TEST_F(Liquid, ALongFrameDrainsAtMostOneUnit) {
+TEST_F(DrinkLiquid, ALongFrameDrainsAtMostOneUnit) {
     FinishFill();
     StartDrinking(60);
     game.Wait(0.1);
@@ -117,7 +117,7 @@ TEST_F(Liquid, ALongFrameDrainsAtMostOneUnit) {
     EXPECT_NEAR(Level() - before, 1.0f, 1e-5);
 }
 
-TEST_F(Liquid, TouchingTheTopAgainWithinTwoSecondsKeepsDrinkingWithoutAGap) {
+TEST_F(DrinkLiquid, TouchingTheTopAgainWithinTwoSecondsKeepsDrinkingWithoutAGap) {
     FinishFill();
     StartDrinking(70);
     game.Wait(0.5);
@@ -146,23 +146,35 @@ TEST_F(Liquid, TouchingTheTopAgainWithinTwoSecondsKeepsDrinkingWithoutAGap) {
     EXPECT_NEAR(game.engine().time.time - away, 2.0, 1.5 / 60);
 }
 
-TEST_F(Liquid, TheFullCycleRepeats) {
+// Six shake frames as a script: 3 g one way, then the other, each for one frame.
+std::string ShakeSteps(int frames) {
+    std::string steps;
+    for (int i = 0; i < frames; ++i)
+        steps += std::string(i ? ", " : "") + (i % 2 ? R"({"accel": [-3, -1, 0]})" : R"({"accel": [3, -1, 0]})") +
+                 R"(, {"frames": 1})";
+    return "[" + steps + R"(, {"accel": [0, -1, 0]}])";
+}
+
+TEST_F(DrinkLiquid, TheFullCycleRepeatsInAScriptedPlay) {
     MarkAnalyticsReady(game);
     for (int cup = 1; cup <= 2; ++cup) {
         SCOPED_TRACE(cup);
         FinishFill();
         EXPECT_NEAR(Level(), kFull, 1e-4);
-        AddTopping(0);
-        AddTopping(8);
-        game.Wait(1);
+        EXPECT_EQ(Pours(), cup);
+        game.Run(R"js([{"tap": "Btn_InstantiateTopping(0)"}, {"tap": "Btn_InstantiateTopping(8)"}, {"wait": 1},
+                       {"accel": [0.866, -0.5, 0]}, {"wait": 2.5}])js");
         ASSERT_EQ(Balls(), 2u);
-        EXPECT_FALSE(PromptShown());
+        EXPECT_TRUE(water().canPourOut);
+        EXPECT_TRUE(scene().drinking);
+        EXPECT_TRUE(DrinkingSounds());
+        EXPECT_NEAR(Fall(1), 0.9f, 0.005f);
+        game.Run(R"([{"accel": [0, 1, 0]}, {"wait": 0.25}])");
+        EXPECT_NEAR(Fall(1), 1.8f, 0.005f);
 
-        StartDrinking(60);
-        game.Wait(1);
-        DrinkEmpty();
+        ASSERT_TRUE(WaitFor([&] { return Level() > kEmptyLevel; }, 6));
         game.Frames(1);
-        EXPECT_GT(Level(), kEmptyLevel);
+        EXPECT_TRUE(gravity().outOfWater);
         EXPECT_EQ(Balls(), 0u);
         EXPECT_EQ(scene().countTotalTopping, 0);
         EXPECT_EQ(WorldGravity(), glm::vec2(0, 10));
@@ -173,14 +185,11 @@ TEST_F(Liquid, TheFullCycleRepeats) {
         EXPECT_EQ(game.Describe("txt_shakeThePhone")["text"], "Shake the phone to refill!");
 
         // An empty cup holds its gravity whatever the tilt, and waits for the shake.
-        TiltRight(60);
-        game.Wait(1);
+        game.Run(R"([{"accel": [0.866, -0.5, 0]}, {"wait": 1}, {"accel": [0, -1, 0]}, {"wait": 0.5}])");
         EXPECT_EQ(WorldGravity(), glm::vec2(0, 10));
-        Upright();
-        game.Wait(0.5);
         EXPECT_TRUE(PromptShown());
 
-        Shake(6);
+        game.Run(ShakeSteps(6));
         EXPECT_TRUE(water().isFilling);
         EXPECT_FALSE(PromptShown());
         EXPECT_EQ(WorldGravity(), glm::vec2(0, -8));
@@ -190,7 +199,7 @@ TEST_F(Liquid, TheFullCycleRepeats) {
     }
 }
 
-TEST_F(Liquid, EachBallSoundsOnceOnItsFirstContactWithTheLiquid) {
+TEST_F(DrinkLiquid, EachBallSoundsOnceOnItsFirstContactWithTheLiquid) {
     FinishFill();
     AddTopping(0);
     game.Wait(2);

@@ -10,7 +10,7 @@
 
 namespace {
 
-struct Toppings : ::testing::Test, DrinkGame {
+struct DrinkToppings : ::testing::Test, DrinkGame {
     void SetUp() override {
         Enter();
         FinishFill();
@@ -20,7 +20,7 @@ struct Toppings : ::testing::Test, DrinkGame {
 
 } // namespace
 
-TEST_F(Toppings, FallInFromAboveTheCupAtARandomPlaceAndTurn) {
+TEST_F(DrinkToppings, FallInFromAboveTheCupAtARandomPlaceAndTurn) {
     std::set<float> xs;
     std::set<int> turns;
     for (int i = 0; i < 20; ++i) {
@@ -50,7 +50,7 @@ TEST_F(Toppings, FallInFromAboveTheCupAtARandomPlaceAndTurn) {
     }
 }
 
-TEST_F(Toppings, EachLooksAndWeighsLikeItsKind) {
+TEST_F(DrinkToppings, EachLooksAndWeighsLikeItsKind) {
     AddTopping(0);  // a pearl, 0.18
     AddTopping(43); // an ice cube, 0.26
     const auto& balls = game.Find("toppingParrent")->children();
@@ -61,7 +61,7 @@ TEST_F(Toppings, EachLooksAndWeighsLikeItsKind) {
     EXPECT_FLOAT_EQ(balls[1]->GetComponent<qz::CircleCollider2D>()->radius, 0.26f);
 }
 
-TEST_F(Toppings, EveryAddRunsThroughTheInterstitialOpportunity) {
+TEST_F(DrinkToppings, EveryAddRunsThroughTheInterstitialOpportunity) {
     MarkAnalyticsReady(game);
     game.Wait(10); // past the 25 s capping of the start
     for (int i = 0; i < 3; ++i) AddTopping(i);
@@ -70,7 +70,7 @@ TEST_F(Toppings, EveryAddRunsThroughTheInterstitialOpportunity) {
     EXPECT_EQ(Balls(), 3u); // no interstitial is ready, so each ball comes at once
 }
 
-TEST_F(Toppings, ABallThatLeavesTheCupFallsBackAndLeavesAgainIsCountedOnce) {
+TEST_F(DrinkToppings, ABallThatLeavesTheCupFallsBackAndLeavesAgainIsCountedOnce) {
     AddTopping(0);
     game.Wait(1.5);
     ASSERT_EQ(scene().countTotalTopping, 1);
@@ -89,7 +89,7 @@ TEST_F(Toppings, ABallThatLeavesTheCupFallsBackAndLeavesAgainIsCountedOnce) {
     EXPECT_EQ(scene().countTotalTopping, 1);
 }
 
-TEST_F(Toppings, BallsAddedToAnEmptyCupAreDrunkAndTheCupStillRefills) {
+TEST_F(DrinkToppings, BallsAddedToAnEmptyCupAreDrunkAndTheCupStillRefills) {
     DrinkEmpty();
     // Balls added to an empty cup rise out of it and crowd above the top edge.
     for (int i = 0; i < 24; ++i) {
