@@ -5,12 +5,18 @@
 namespace {
 
 void SetDrink(const qz::Ref<qz::Animator>& animator, bool on) {
-    if (animator) animator->SetBool(CharacterViewer::drink, on);
-    else qz::Log::Warning("drink scene: the character has no animator; \"drink\" not set");
+    if (animator)
+        animator->SetBool(CharacterViewer::drink, on);
+    else
+        qz::Log::Warning("drink scene: the character has no animator; \"drink\" not set");
 }
 
 } // namespace
 
-void CharacterViewer::OnPointerDown(qz::PointerEventData&) { SetDrink(animator, true); }
+void CharacterViewer::OnPointerDown(qz::PointerEventData&) {
+    SetDrink(animator, true);
+}
 
-void CharacterViewer::OnPointerUp(qz::PointerEventData&) { SetDrink(animator, false); }
+void CharacterViewer::OnPointerUp(qz::PointerEventData&) {
+    SetDrink(animator, false);
+}

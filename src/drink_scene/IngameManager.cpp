@@ -29,16 +29,22 @@ void ShowLocks(const std::vector<qz::Ref<qz::GameObject>>& buttons, const std::v
     for (const auto& button : buttons)
         if (qz::GameObject* marker = ChildOf(button, 1)) marker->SetActive(false);
     for (int position : locked) {
-        qz::GameObject* marker =
-            position >= 0 && size_t(position) < buttons.size() ? ChildOf(buttons[size_t(position)], 1) : nullptr;
-        if (marker) marker->SetActive(true);
-        else qz::Log::Warning("drink scene: locked {} position {} has no button with a lock marker", what, position);
+        qz::GameObject* marker = position >= 0 && size_t(position) < buttons.size()
+                                     ? ChildOf(buttons[size_t(position)], 1)
+                                     : nullptr;
+        if (marker)
+            marker->SetActive(true);
+        else
+            qz::Log::Warning("drink scene: locked {} position {} has no button with a lock marker", what,
+                             position);
     }
 }
 
 } // namespace
 
-void IngameManager::OnCreate() { ins = SelfRef<IngameManager>(); }
+void IngameManager::OnCreate() {
+    ins = SelfRef<IngameManager>();
+}
 
 void IngameManager::OnFirstActive() {
     GameManager* flow = GameManager::ins.get();
@@ -57,7 +63,8 @@ void IngameManager::OnFirstActive() {
     } else {
         SetActive(defaultUI, true);
         SetActive(listToppingUI, true);
-        for (const auto* group : {&step2, &step3, &step4, &step5, &btn_exitDIY}) SetActive(*group, false);
+        for (const auto* group : {&step2, &step3, &step4, &step5, &btn_exitDIY})
+            SetActive(*group, false);
         if (flow && flow->isLoadDIY) {
             LoadDIY();
             SetActive(bubbleDIYStart, true);
@@ -69,8 +76,10 @@ void IngameManager::OnFirstActive() {
         if (*renderer) (*renderer)->SetSprite(picture);
     LoadBtnToppingAndBG();
 
-    if (AdsManager::ins) AdsManager::ins->ShowBanner();
-    else qz::Log::Warning("drink scene: no ads manager; no banner requested");
+    if (AdsManager::ins)
+        AdsManager::ins->ShowBanner();
+    else
+        qz::Log::Warning("drink scene: no ads manager; no banner requested");
 }
 
 // --- The scene
@@ -88,7 +97,8 @@ void IngameManager::LoadBtnToppingAndBG() {
 void IngameManager::ReSetItem() {
     if (toppingParrent) {
         const std::vector<qz::GameObject*> balls = toppingParrent->children();
-        for (auto it = balls.rbegin(); it != balls.rend(); ++it) engine().Destroy(**it);
+        for (auto it = balls.rbegin(); it != balls.rend(); ++it)
+            engine().Destroy(**it);
     }
     countTotalTopping = 0;
 }
@@ -114,11 +124,14 @@ void IngameManager::Btn_PlayCamera() {
 // --- Building a drink, and opening a saved one
 
 void IngameManager::ChangeStep(diyStep stepNext) {
-    for (const auto* group : {&step2, &step3, &step4, &step5, &listToppingUI}) SetActive(*group, false);
+    for (const auto* group : {&step2, &step3, &step4, &step5, &listToppingUI})
+        SetActive(*group, false);
     step = stepNext;
     qz::Log::Info("DIY step {}", int(stepNext) + 2);
     switch (stepNext) {
-    case diyStep::step2: SetActive(step2, true); break;
+    case diyStep::step2:
+        SetActive(step2, true);
+        break;
     case diyStep::step3:
         SetActive(btn_offUI, true);
         SetActive(step3, true);
@@ -214,7 +227,8 @@ void IngameManager::Btn_InstantiateTopping(int index) {
         if (!scene.InstantiateTopping(index, true)) return;
         scene.countTotalTopping++;
         if (!build) return;
-        if (size_t(index) < scene.dIY_Data.topping_count.size()) scene.dIY_Data.topping_count[size_t(index)]++;
+        if (size_t(index) < scene.dIY_Data.topping_count.size())
+            scene.dIY_Data.topping_count[size_t(index)]++;
         scene.countAllTopping++;
         if (scene.countAllTopping == kBuildToppings) scene.ChangeStep(diyStep::step4);
     });
@@ -225,8 +239,10 @@ void IngameManager::Btn_ChangeBG(int index) {
     Interstitial([index](IngameManager& scene) {
         // The rear camera would be stopped here; this build has none to stop.
         const std::string picture = "Bg/" + std::to_string(index + 1);
-        if (scene.BG) scene.BG->SetTexturePath(picture);
-        else qz::Log::Warning("drink scene: no background picture to show {} in", picture);
+        if (scene.BG)
+            scene.BG->SetTexturePath(picture);
+        else
+            qz::Log::Warning("drink scene: no background picture to show {} in", picture);
     });
 }
 
@@ -241,11 +257,15 @@ qz::Routine IngameManager::ie_showBtnSpin() {
 void IngameManager::Interstitial(std::function<void(IngameManager&)> then) {
     qz::Ref<IngameManager> self = SelfRef<IngameManager>();
     auto continuation = [self, then = std::move(then)] {
-        if (self) then(*self);
-        else qz::Log::Info("drink scene: closed before the ad ended; its action is dropped");
+        if (self)
+            then(*self);
+        else
+            qz::Log::Info("drink scene: closed before the ad ended; its action is dropped");
     };
-    if (AdsManager::ins) AdsManager::ins->ShowInterstitial("", continuation, false);
-    else continuation();
+    if (AdsManager::ins)
+        AdsManager::ins->ShowInterstitial("", continuation, false);
+    else
+        continuation();
 }
 
 void IngameManager::MediumHaptic() {

@@ -51,9 +51,9 @@ public:
     void Btn_ChangeBG(int index);
 
     // --- Fields, as the scene wires them
-    qz::Ref<qz::GameObject> toppingParrent; // parent of every topping ball in the cup
-    qz::Ref<qz::GameObject> obj_get1Spin;   // the "get one spin" popup
-    qz::Ref<qz::GameObject> obj_buttonSpin; // the spin button
+    qz::Ref<qz::GameObject> toppingParrent;       // parent of every topping ball in the cup
+    qz::Ref<qz::GameObject> obj_get1Spin;         // the "get one spin" popup
+    qz::Ref<qz::GameObject> obj_buttonSpin;       // the spin button
     qz::Ref<qz::RectTransform> obj_shinnyBtnSpin; // shine over the spin button
     bool drinking = false;                  // the player drinks (until 2 s after the liquid leaves the top)
     qz::Ref<qz::GameObject> bubbleDIYStart; // hint shown when a saved custom drink opens
@@ -88,9 +88,9 @@ public:
     qz::Ref<qz::GameObject> vfxStep5;
     std::optional<qz::RoutineHandle> routineShowBtnSpin; // pending re-show of the spin button
 
-    static constexpr float kDropHeight = 5.5f;  // world y where an added topping appears
+    static constexpr float kDropHeight = 5.5f; // world y where an added topping appears
     static constexpr float kDropHalfWidth = 1.61f;
-    static constexpr int kBuildToppings = 17;   // a custom drink holds this many
+    static constexpr int kBuildToppings = 17;          // a custom drink holds this many
     static constexpr uint32_t kToppingSeed = 20261222; // the same drops on every run, so replays match
 
 private:

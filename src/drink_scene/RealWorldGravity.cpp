@@ -78,7 +78,8 @@ void RealWorldGravity::OnFrame() {
 
     if (txt_shakeThePhone) {
         const bool prompt = outOfWater && IngameManager::ins && IngameManager::ins->countTotalTopping == 0;
-        if (txt_shakeThePhone->gameObject().activeSelf() != prompt) txt_shakeThePhone->gameObject().SetActive(prompt);
+        if (txt_shakeThePhone->gameObject().activeSelf() != prompt)
+            txt_shakeThePhone->gameObject().SetActive(prompt);
     }
 }
 
@@ -140,17 +141,22 @@ qz::Routine RealWorldGravity::GravityTicks() {
         const glm::vec3 a = qz::Input::Get().acceleration;
         const float m = a.y > 0 ? kUpsideDownPull : kUprightPull;
         glm::vec3 g;
-        if (flow && flow->isOpeningSlotMachine) g = {0.0f, -kUprightPull, 0.0f};
-        else if (std::abs(a.z) < kFlat) g = m * Normalized({a.x, a.y, 0.0f});
-        else g = {0.0f, -m, 0.0f}; // lying nearly flat: pull down the screen
+        if (flow && flow->isOpeningSlotMachine)
+            g = {0.0f, -kUprightPull, 0.0f};
+        else if (std::abs(a.z) < kFlat)
+            g = m * Normalized({a.x, a.y, 0.0f});
+        else
+            g = {0.0f, -m, 0.0f}; // lying nearly flat: pull down the screen
         gyroRot = g;
         SetGravity({g.x, g.y});
     }
 }
 
 void RealWorldGravity::SetGravity(glm::vec2 g) {
-    if (qz::PhysicsWorld* world = qz::PhysicsWorld::For(engine())) world->SetGravity(g);
-    else qz::Log::Error("drink scene: no physics world; gravity ({}, {}) not set", g.x, g.y);
+    if (qz::PhysicsWorld* world = qz::PhysicsWorld::For(engine()))
+        world->SetGravity(g);
+    else
+        qz::Log::Error("drink scene: no physics world; gravity ({}, {}) not set", g.x, g.y);
 }
 
 void RealWorldGravity::LogGravity() {

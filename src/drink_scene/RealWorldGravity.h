@@ -42,18 +42,18 @@ public:
     qz::Ref<qz::GameObject> waterPivot; // the gravity pivot; the liquid body is its child
     qz::Ref<ShakeDetection> shakeDetection;
     qz::Ref<WaterPivot> waterPivotIns;
-    bool outOfWater = false;      // the cup is empty; cleared by the refill
-    float worldScreenHeight = 0;  // H, world units
-    float worldScreenWidth = 0;   // W, world units
+    bool outOfWater = false;     // the cup is empty; cleared by the refill
+    float worldScreenHeight = 0; // H, world units
+    float worldScreenWidth = 0;  // W, world units
     qz::Ref<qz::Camera2D> mainCamera;
-    glm::vec3 gyroRot{0.0f};      // the current gravity; z is always 0
-    float chieuDaiGocCheoManHinh = 0; // D/2, half the screen diagonal, world units
+    glm::vec3 gyroRot{0.0f};                                  // the current gravity; z is always 0
+    float chieuDaiGocCheoManHinh = 0;                         // D/2, half the screen diagonal, world units
     static constexpr const char* sococdauong = "sococdauong"; // store key written when a cup is finished
 
-    static constexpr float kTickSeconds = 0.1f; // gravity routine period
-    static constexpr float kUprightPull = 8;    // gravity strength, units/s²
+    static constexpr float kTickSeconds = 0.1f;  // gravity routine period
+    static constexpr float kUprightPull = 8;     // gravity strength, units/s²
     static constexpr float kUpsideDownPull = 20; // when the top edge points down
-    static constexpr float kFlat = 0.8f;        // |az| from which the phone counts as lying flat
+    static constexpr float kFlat = 0.8f;         // |az| from which the phone counts as lying flat
 
 private:
     // The gravity routine: one tick every 0.1 s.

@@ -14,7 +14,9 @@
 
 qz::Ref<ShakeDetection> ShakeDetection::ins;
 
-void ShakeDetection::OnCreate() { ins = SelfRef<ShakeDetection>(); }
+void ShakeDetection::OnCreate() {
+    ins = SelfRef<ShakeDetection>();
+}
 
 void ShakeDetection::OnFirstActive() {
     shakeDetectionThreshold *= shakeDetectionThreshold;
@@ -61,8 +63,10 @@ void ShakeDetection::OnFrame() {
     }
     if (countShake >= kRefillShakes) {
         qz::Log::Info("bom day chat long");
-        if (waterPivot) StartRoutine(waterPivot->FillFullWater());
-        else qz::Log::Error("drink scene: no liquid to refill");
+        if (waterPivot)
+            StartRoutine(waterPivot->FillFullWater());
+        else
+            qz::Log::Error("drink scene: no liquid to refill");
         canShake = false;
         if (FirebaseManager::ins) FirebaseManager::ins->LogEvent(EventName::refill_play);
     }

@@ -17,16 +17,22 @@
 
 namespace {
 
-bool BuildMode() { return GameManager::ins && GameManager::ins->modeGame == ModeGame::diyMode; }
+bool BuildMode() {
+    return GameManager::ins && GameManager::ins->modeGame == ModeGame::diyMode;
+}
 
 } // namespace
 
 void WaterPivot::OnFirstActive() {
-    if (realWorldGravity) realWorldGravity->TurnPivotDown();
-    else qz::Log::Warning("drink scene: the liquid has no gravity pivot to hang from");
+    if (realWorldGravity)
+        realWorldGravity->TurnPivotDown();
+    else
+        qz::Log::Warning("drink scene: the liquid has no gravity pivot to hang from");
     if (!_transformWaterPivot) qz::Log::Error("drink scene: the liquid body is not set; the cup stays empty");
-    if (BuildMode()) SetLevel(Level() - 2.0f);
-    else StartRoutine(FillFullWater());
+    if (BuildMode())
+        SetLevel(Level() - 2.0f);
+    else
+        StartRoutine(FillFullWater());
 }
 
 void WaterPivot::OnTriggerBegin(qz::Collider& other) {
@@ -79,8 +85,10 @@ qz::Routine WaterPivot::FillFullWater() {
 
     const bool savedDrink = GameManager::ins && GameManager::ins->isLoadDIY;
     const float seconds = savedDrink ? 9.0f : 10.0f;
-    if (savedDrink) SetLevel(Level() - 2.0f);
-    else if (SoundManager::ins) SoundManager::PlayEfxSound(SoundManager::ins->rotNuoc);
+    if (savedDrink)
+        SetLevel(Level() - 2.0f);
+    else if (SoundManager::ins)
+        SoundManager::PlayEfxSound(SoundManager::ins->rotNuoc);
     if (_transformWaterPivot) {
         qz::Ref<WaterPivot> self = SelfRef<WaterPivot>();
         qz::TweenFloatFrom(

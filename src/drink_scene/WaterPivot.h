@@ -23,7 +23,7 @@ public:
     static constexpr const char* topTrigger = "topTrigger";
     static constexpr const char* topping = "topping"; // a ball that has not yet touched the liquid
     static constexpr const char* Untagged = "Untagged";
-    bool canPourOut = false; // the liquid touches the top wall
+    bool canPourOut = false;                      // the liquid touches the top wall
     qz::Ref<qz::GameObject> _transformWaterPivot; // the liquid body, a child of the gravity pivot
     qz::Ref<RealWorldGravity> realWorldGravity;
     bool isFilling = false;

@@ -46,13 +46,13 @@ const glm::vec4 kWhite{1.0f};
 
 constexpr float kOrthographicSize = 5.0f;
 constexpr glm::vec2 kScreenPixels{1080.0f, 1920.0f};
-constexpr float kScreenHeight = 2 * kOrthographicSize;                         // H
+constexpr float kScreenHeight = 2 * kOrthographicSize;                            // H
 constexpr float kScreenWidth = kScreenHeight / kScreenPixels.y * kScreenPixels.x; // W
 
 // --- The liquid
-constexpr float kStartLevel = 6.2f;    // L at the start: the surface just below the screen
-constexpr float kSurfaceAbove = 0.2f;  // the surface, above the body's origin
-constexpr float kLiquidDepth = 12.0f;  // enough to reach every corner from the fullest surface
+constexpr float kStartLevel = 6.2f;   // L at the start: the surface just below the screen
+constexpr float kSurfaceAbove = 0.2f; // the surface, above the body's origin
+constexpr float kLiquidDepth = 12.0f; // enough to reach every corner from the fullest surface
 constexpr float kTileWidth = kLiquidDepth * 1080.0f / 1920.0f; // a milk picture at its own shape
 
 // --- The "Finish" area: balls that rise past the top edge have been drunk. It lies above the
@@ -68,7 +68,8 @@ constexpr float kBallDamping = 0.9f;            // 1/s: the drink slows the ball
 constexpr float kBallSpin = 0.6f;               // 1/s
 
 // A static wall of the cup, invisible, sized later by SetWallPosition from its 8-pixel picture.
-qz::SpriteRenderer& Wall(qz::GameObject& world, const std::string& name, bool trigger, const std::string& tag) {
+qz::SpriteRenderer& Wall(qz::GameObject& world, const std::string& name, bool trigger,
+                         const std::string& tag) {
     qz::GameObject& o = world.engine().CreateObject(name, &world);
     o.tag = tag;
     auto& picture = o.AddComponent<qz::SpriteRenderer>();
@@ -82,8 +83,8 @@ qz::SpriteRenderer& Wall(qz::GameObject& world, const std::string& name, bool tr
 }
 
 // A box in the world at a fixed place (the "Finish" area and its chamber).
-qz::GameObject& Box(qz::GameObject& world, const std::string& name, glm::vec2 centre, glm::vec2 size, bool trigger,
-                    const std::string& tag) {
+qz::GameObject& Box(qz::GameObject& world, const std::string& name, glm::vec2 centre, glm::vec2 size,
+                    bool trigger, const std::string& tag) {
     qz::GameObject& o = world.engine().CreateObject(name, &world);
     o.tag = tag;
     o.transform.localPosition = {centre, 0.0f};
@@ -135,7 +136,8 @@ qz::GameObject& BuildLiquid(qz::GameObject& world, qz::GameObject*& pivotOut) {
 std::vector<qz::Ref<qz::GameObject>> BuildToppingTemplates(qz::Engine& engine) {
     qz::GameObject& shelf = engine.CreateObject("toppingTemplates");
     shelf.SetActive(false);
-    const std::vector<ToppingCatalog::Kind> kinds = ToppingCatalog::Load(qz::Pictures::AssetDir() + "/toppings.json");
+    const std::vector<ToppingCatalog::Kind> kinds =
+        ToppingCatalog::Load(qz::Pictures::AssetDir() + "/toppings.json");
     std::vector<qz::Ref<qz::GameObject>> templates;
     for (size_t i = 0; i < kinds.size(); ++i) {
         const float r = kinds[i].radius;
@@ -160,8 +162,8 @@ std::vector<qz::Ref<qz::GameObject>> BuildToppingTemplates(qz::Engine& engine) {
 
 // --- UI
 
-qz::GameObject& IconButton(qz::GameObject& parent, const std::string& name, const std::string& icon, glm::vec2 anchor,
-                           glm::vec2 position, std::function<void()> onClick) {
+qz::GameObject& IconButton(qz::GameObject& parent, const std::string& name, const std::string& icon,
+                           glm::vec2 anchor, glm::vec2 position, std::function<void()> onClick) {
     qz::GameObject& o = kit::Rect(parent, name, anchor, position, {150, 150});
     kit::AddImage(o, icon);
     kit::AddButton(o, std::move(onClick));
@@ -175,7 +177,9 @@ qz::Animator& SlidePanel(qz::GameObject& panel, glm::vec2 closed, glm::vec2 open
     auto slide = [](glm::vec2 from, glm::vec2 to, float seconds) {
         qz::AnimationClip clip;
         clip.length = seconds;
-        clip.transforms.push_back({"", qz::TransformProperty::LocalPosition, qz::Interpolation::Linear,
+        clip.transforms.push_back({"",
+                                   qz::TransformProperty::LocalPosition,
+                                   qz::Interpolation::Linear,
                                    {{0.0f, {from, 0.0f}}, {seconds, {to, 0.0f}}}});
         return clip;
     };
@@ -187,22 +191,26 @@ qz::Animator& SlidePanel(qz::GameObject& panel, glm::vec2 closed, glm::vec2 open
     a.AddState(IngameManager::step2Str, slide(closed, open, kSlide));
     a.AddTrigger("open");
     a.AddTrigger("close");
-    a.AddTransition({.from = qz::kAnyState, .to = "open", .conditions = {{"open"}}, .canTransitionToSelf = false});
-    a.AddTransition({.from = qz::kAnyState, .to = "close", .conditions = {{"close"}}, .canTransitionToSelf = false});
+    a.AddTransition(
+        {.from = qz::kAnyState, .to = "open", .conditions = {{"open"}}, .canTransitionToSelf = false});
+    a.AddTransition(
+        {.from = qz::kAnyState, .to = "close", .conditions = {{"close"}}, .canTransitionToSelf = false});
     return a;
 }
 
 // A button of a panel grid: child 0 its icon (the button itself), child 1 its lock marker, which
 // covers it and takes the taps while the item is locked.
 qz::GameObject& ItemButton(qz::GameObject& content, const std::string& name, const std::string& buttonName,
-                           const std::string& icon, glm::vec2 position, float size, std::function<void()> onClick) {
+                           const std::string& icon, glm::vec2 position, float size,
+                           std::function<void()> onClick) {
     qz::GameObject& item = kit::Rect(content, name, {0, 1}, position, {size, size});
     qz::GameObject& face = kit::Stretch(item, buttonName);
     kit::AddImage(face, icon);
     if (onClick) kit::AddButton(face, std::move(onClick));
     qz::GameObject& lock = kit::Stretch(item, "lock");
     kit::AddImage(lock, "ui/overlay_dim", glm::vec4(1, 1, 1, 0.55f));
-    kit::AddImage(kit::Rect(lock, "badge", {1, 1}, {-30, -30}, {64, 64}), "ui/lock_badge").raycastTarget = false;
+    kit::AddImage(kit::Rect(lock, "badge", {1, 1}, {-30, -30}, {64, 64}), "ui/lock_badge").raycastTarget =
+        false;
     return item;
 }
 
@@ -254,10 +262,10 @@ void BuildToppingPanel(qz::GameObject& group, Ui& ui, int count) {
     qz::GameObject& content = ScrollPanel(panel, {1000, 580}, {kColumns * kCell, rows * kCell}, true);
     for (int i = 0; i < count; ++i) {
         const glm::vec2 at{kCell / 2 + float(i % kColumns) * kCell, -kCell / 2 - float(i / kColumns) * kCell};
-        qz::GameObject& item =
-            ItemButton(content, "listBtnTopping[" + std::to_string(i) + "]",
-                       "Btn_InstantiateTopping(" + std::to_string(i) + ")", "topping_icon/" + std::to_string(i), at,
-                       kButton, OnScene([i](IngameManager& m) { m.Btn_InstantiateTopping(i); }));
+        qz::GameObject& item = ItemButton(content, "listBtnTopping[" + std::to_string(i) + "]",
+                                          "Btn_InstantiateTopping(" + std::to_string(i) + ")",
+                                          "topping_icon/" + std::to_string(i), at, kButton,
+                                          OnScene([i](IngameManager& m) { m.Btn_InstantiateTopping(i); }));
         ui.listBtnTopping.push_back(item.SelfRef());
     }
     ui.UI_listTopping = &SlidePanel(panel, {0, -340}, {0, 490});
@@ -284,18 +292,24 @@ void BuildBackgroundPanel(qz::GameObject& allUI, Ui& ui, int count) {
 
 qz::Animator& SipAnimator(qz::GameObject& figure) {
     qz::AnimationClip idle;
-    idle.transforms.push_back({"", qz::TransformProperty::LocalScale, qz::Interpolation::Linear, {{0, glm::vec3(1)}}});
+    idle.transforms.push_back(
+        {"", qz::TransformProperty::LocalScale, qz::Interpolation::Linear, {{0, glm::vec3(1)}}});
     qz::AnimationClip sip;
     sip.length = 0.6f;
     sip.loop = true;
-    sip.transforms.push_back({"", qz::TransformProperty::LocalScale, qz::Interpolation::Linear,
+    sip.transforms.push_back({"",
+                              qz::TransformProperty::LocalScale,
+                              qz::Interpolation::Linear,
                               {{0, glm::vec3(1)}, {0.3f, {1.12f, 0.92f, 1}}, {0.6f, glm::vec3(1)}}});
     auto& a = figure.AddComponent<qz::Animator>();
     a.AddState("idle", idle);
     a.AddState("drink", sip);
     a.AddBool(CharacterViewer::drink);
-    a.AddTransition({.from = "idle", .to = "drink", .conditions = {{CharacterViewer::drink, qz::ConditionMode::IfTrue}}});
-    a.AddTransition({.from = "drink", .to = "idle", .conditions = {{CharacterViewer::drink, qz::ConditionMode::IfFalse}}});
+    a.AddTransition(
+        {.from = "idle", .to = "drink", .conditions = {{CharacterViewer::drink, qz::ConditionMode::IfTrue}}});
+    a.AddTransition({.from = "drink",
+                     .to = "idle",
+                     .conditions = {{CharacterViewer::drink, qz::ConditionMode::IfFalse}}});
     return a;
 }
 
@@ -312,7 +326,8 @@ Ui BuildUi(qz::Engine& engine, int toppingCount, int backgroundCount) {
     qz::GameObject& allUI = kit::Stretch(root, "allUI");
     ui.allUI = &allUI;
 
-    IconButton(allUI, "Btn_Back", "icon/back", {0, 1}, {110, -150}, OnScene([](IngameManager& m) { m.Btn_Back(); }));
+    IconButton(allUI, "Btn_Back", "icon/back", {0, 1}, {110, -150},
+               OnScene([](IngameManager& m) { m.Btn_Back(); }));
     IconButton(allUI, "Btn_PlayCamera", "icon/camera", {1, 1}, {-110, -330},
                OnScene([](IngameManager& m) { m.Btn_PlayCamera(); }));
 
@@ -344,8 +359,8 @@ Ui BuildUi(qz::Engine& engine, int toppingCount, int backgroundCount) {
 
     qz::GameObject& bubble = kit::Rect(allUI, "bubbleDIYStart", kit::kTop, {0, -520}, {620, 240});
     kit::AddImage(bubble, "ui/hint_bubble").raycastTarget = false;
-    kit::AddLabel(kit::Rect(bubble, "text", kit::kCenter, {0, 20}, {540, 120}), "Your own drink! Tilt to sip.", 44,
-                  kCocoa, qz::TextAnchor::MiddleCenter, true);
+    kit::AddLabel(kit::Rect(bubble, "text", kit::kCenter, {0, 20}, {540, 120}),
+                  "Your own drink! Tilt to sip.", 44, kCocoa, qz::TextAnchor::MiddleCenter, true);
     bubble.SetActive(false);
     ui.bubbleDIYStart = &bubble;
 
@@ -358,10 +373,10 @@ Ui BuildUi(qz::Engine& engine, int toppingCount, int backgroundCount) {
     pill.type = qz::ImageType::Sliced;
     pill.border = {60, 0, 60, 0};
     pill.raycastTarget = false;
-    ui.txt_shakeThePhone = &kit::AddLabel(prompt, "Shake the phone to refill!", 64, kCocoa,
-                                          qz::TextAnchor::MiddleCenter, true);
-    kit::AddImage(kit::Rect(prompt, "picture", kit::kCenter, {0, 300}, {600, 400}), "ui/shake_prompt").raycastTarget =
-        false;
+    ui.txt_shakeThePhone =
+        &kit::AddLabel(prompt, "Shake the phone to refill!", 64, kCocoa, qz::TextAnchor::MiddleCenter, true);
+    kit::AddImage(kit::Rect(prompt, "picture", kit::kCenter, {0, 300}, {600, 400}), "ui/shake_prompt")
+        .raycastTarget = false;
     prompt.SetActive(false);
 
     qz::GameObject& popup = kit::Rect(root, "obj_get1Spin", kit::kCenter, {0, 0}, {900, 700});
@@ -393,15 +408,16 @@ void SetupGameScene(qz::Engine& engine) {
     qz::SpriteRenderer& bottomWall = Wall(world, "bottomWall", false, "Untagged");
     qz::SpriteRenderer& topTrigger = Wall(world, "topTrigger", true, WaterPivot::topTrigger);
 
-    Box(world, "Finish", {0, (kFinishBottom + kFinishTop) / 2}, {kScreenWidth, kFinishTop - kFinishBottom}, true,
-        topping::tagFinish);
-    const float chamberMid = (kOrthographicSize + kChamberTop) / 2, chamberHeight = kChamberTop - kOrthographicSize;
-    Box(world, "finishLeftWall", {-(kScreenWidth + kWallThickness) / 2, chamberMid}, {kWallThickness, chamberHeight},
-        false, "Untagged");
-    Box(world, "finishRightWall", {(kScreenWidth + kWallThickness) / 2, chamberMid}, {kWallThickness, chamberHeight},
-        false, "Untagged");
-    Box(world, "finishCeiling", {0, kChamberTop + kWallThickness / 2}, {kScreenWidth + 2 * kWallThickness, kWallThickness},
-        false, "Untagged");
+    Box(world, "Finish", {0, (kFinishBottom + kFinishTop) / 2}, {kScreenWidth, kFinishTop - kFinishBottom},
+        true, topping::tagFinish);
+    const float chamberMid = (kOrthographicSize + kChamberTop) / 2,
+                chamberHeight = kChamberTop - kOrthographicSize;
+    Box(world, "finishLeftWall", {-(kScreenWidth + kWallThickness) / 2, chamberMid},
+        {kWallThickness, chamberHeight}, false, "Untagged");
+    Box(world, "finishRightWall", {(kScreenWidth + kWallThickness) / 2, chamberMid},
+        {kWallThickness, chamberHeight}, false, "Untagged");
+    Box(world, "finishCeiling", {0, kChamberTop + kWallThickness / 2},
+        {kScreenWidth + 2 * kWallThickness, kWallThickness}, false, "Untagged");
 
     qz::GameObject* pivot = nullptr;
     qz::GameObject& liquid = BuildLiquid(world, pivot);

@@ -8,7 +8,8 @@
 
 std::vector<ToppingCatalog::Kind> ToppingCatalog::Load(const std::string& path) {
     std::vector<Kind> kinds;
-    for (int i = 0; i < kCount; ++i) kinds.push_back({"topping " + std::to_string(i), kDefaultRadius});
+    for (int i = 0; i < kCount; ++i)
+        kinds.push_back({"topping " + std::to_string(i), kDefaultRadius});
 
     std::ifstream file(path);
     if (!file) {
@@ -26,8 +27,9 @@ std::vector<ToppingCatalog::Kind> ToppingCatalog::Load(const std::string& path) 
     }
     int taken = 0;
     for (const qz::ordered_json& entry : (*json)["toppings"]) {
-        const bool shaped = entry.is_object() && entry.contains("index") && entry["index"].is_number_integer() &&
-                            entry.contains("radius") && entry["radius"].is_number();
+        const bool shaped = entry.is_object() && entry.contains("index") &&
+                            entry["index"].is_number_integer() && entry.contains("radius") &&
+                            entry["radius"].is_number();
         if (!shaped) {
             qz::Log::Warning("toppings: skipping an entry of {} without an index and a radius", path);
             continue;
@@ -42,6 +44,7 @@ std::vector<ToppingCatalog::Kind> ToppingCatalog::Load(const std::string& path) 
         if (entry.contains("name") && entry["name"].is_string()) kinds[size_t(index)].name = entry["name"];
         taken++;
     }
-    if (taken < kCount) qz::Log::Warning("toppings: {} has {} of {} toppings; the rest are pearls", path, taken, kCount);
+    if (taken < kCount)
+        qz::Log::Warning("toppings: {} has {} of {} toppings; the rest are pearls", path, taken, kCount);
     return kinds;
 }

@@ -12,7 +12,7 @@ public:
         float radius; // world units; the ball picture's circle is this ball
     };
 
-    static constexpr int kCount = 46;            // the player record locks positions up to 45
+    static constexpr int kCount = 46;              // the player record locks positions up to 45
     static constexpr float kDefaultRadius = 0.18f; // a tapioca pearl
 
     // Exactly kCount kinds, from `path` where it has them.

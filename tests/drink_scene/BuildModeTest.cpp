@@ -46,7 +46,8 @@ TEST_F(DrinkBuildMode, PourShakeAndFinishThroughTheSteps) {
     game.Wait(1);
     EXPECT_EQ(WorldGravity(), glm::vec2(0, -8)); // the gravity routine ended in the pouring step
 
-    for (int i = 0; i < 17; ++i) AddTopping(i % 2 ? 12 : 0);
+    for (int i = 0; i < 17; ++i)
+        AddTopping(i % 2 ? 12 : 0);
     EXPECT_EQ(scene().step, diyStep::step4);
     EXPECT_EQ(scene().dIY_Data.topping_count[0], 9);
     EXPECT_EQ(scene().dIY_Data.topping_count[12], 8);

@@ -29,7 +29,8 @@ public:
         game.Tap("Btn_OpenPlayMode");
         game.Wait(0.5);
         game.Tap("Btn_Drink");
-        for (int i = 0; i < 120 && game.Scene() != "Game"; ++i) game.Frames(1);
+        for (int i = 0; i < 120 && game.Scene() != "Game"; ++i)
+            game.Frames(1);
         ASSERT_EQ(game.Scene(), "Game");
         ASSERT_TRUE(IngameManager::ins);
         game.Frames(1);
@@ -73,7 +74,9 @@ public:
         }
         return done();
     }
-    void FinishFill() { ASSERT_TRUE(WaitFor([&] { return !water().isFilling; }, 11)) << "the fill never ended"; }
+    void FinishFill() {
+        ASSERT_TRUE(WaitFor([&] { return !water().isFilling; }, 11)) << "the fill never ended";
+    }
     // Drinks the cup empty upside down, the quickest way.
     void DrinkEmpty() {
         UpsideDown();

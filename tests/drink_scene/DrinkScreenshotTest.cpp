@@ -48,7 +48,8 @@ TEST(DrinkScreenshots, TheSurfaceFollowsTheTiltAndFallsWhileDrinking) {
     ASSERT_TRUE(d.scene().drinking);
     d.game.Run(R"([{"screenshot": ")" + at + R"(tilt1.png"}, {"wait": 1.5}, {"screenshot": ")" + at +
                R"(tilt2.png"}, {"accel": [0, 1, 0]}, {"wait": 6}, {"accel": [0, -1, 0]}, {"wait": 1.5},
-                  {"screenshot": ")" + at + R"(empty.png"}])");
+                  {"screenshot": ")" +
+               at + R"(empty.png"}])");
     ASSERT_TRUE(d.PromptShown());
 
     Shot full(at + "full.png"), tilt1(at + "tilt1.png"), tilt2(at + "tilt2.png"), empty(at + "empty.png");

@@ -18,7 +18,8 @@ struct DrinkController : ::testing::Test, DrinkGame {
 
 TEST_F(DrinkController, ShowsTheDrinksMilkOnAllThreeRenderers) {
     for (const char* renderer : {"milk", "milk1", "milk2"})
-        EXPECT_EQ(game.Describe(std::string("_transformWaterPivot/") + renderer)["sprite"], "milk/0") << renderer;
+        EXPECT_EQ(game.Describe(std::string("_transformWaterPivot/") + renderer)["sprite"], "milk/0")
+            << renderer;
     EXPECT_TRUE(game.IsActive("defaultUI"));
     EXPECT_TRUE(game.IsActive("listToppingUI"));
     EXPECT_TRUE(game.IsActive("obj_buttonSpin"));
@@ -28,7 +29,8 @@ TEST_F(DrinkController, ShowsTheDrinksMilkOnAllThreeRenderers) {
 TEST_F(DrinkController, MarksExactlyTheLockedButtons) {
     const std::vector<int> lockedToppings = DataManager::ins->playerData->listLockTopping;
     for (int i = 0; i < 46; ++i) {
-        const bool locked = std::find(lockedToppings.begin(), lockedToppings.end(), i) != lockedToppings.end();
+        const bool locked =
+            std::find(lockedToppings.begin(), lockedToppings.end(), i) != lockedToppings.end();
         EXPECT_EQ(Locked("listBtnTopping[" + std::to_string(i) + "]"), locked) << "topping " << i;
     }
     for (int p = 0; p < 8; ++p)
@@ -145,7 +147,7 @@ TEST_F(DrinkController, ASavedCustomDrinkOpensWithItsMilkAndToppings) {
     // Two units fuller at once, then filled over 9 s without the pour sound.
     EXPECT_GT(Level(), 4.0f);
     EXPECT_LE(Level(), 4.2f); // it started from 6.2, like every drink
-    EXPECT_EQ(Pours(), 1);   // the first drink's
+    EXPECT_EQ(Pours(), 1);    // the first drink's
     EXPECT_TRUE(water().isFilling);
     game.Wait(8.9);
     EXPECT_TRUE(water().isFilling);

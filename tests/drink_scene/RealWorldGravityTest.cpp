@@ -90,13 +90,14 @@ TEST_F(DrinkGravity, WallsFrameTheScreenAndTheDiagonalSetsTheEmptyLevel) {
         const char* name;
         glm::vec2 centre;
     };
-    for (Wall w : {Wall{"leftWall", {-5.625f, 0}}, Wall{"rightWall", {5.625f, 0}}, Wall{"bottomWall", {0, -9}},
-                   Wall{"topTrigger", {0, 10}}}) {
+    for (Wall w : {Wall{"leftWall", {-5.625f, 0}}, Wall{"rightWall", {5.625f, 0}},
+                   Wall{"bottomWall", {0, -9}}, Wall{"topTrigger", {0, 10}}}) {
         qz::GameObject* wall = game.Find(w.name);
         ASSERT_TRUE(wall) << w.name;
         EXPECT_NEAR(wall->WorldPosition().x, w.centre.x, 1e-4) << w.name;
         EXPECT_NEAR(wall->WorldPosition().y, w.centre.y, 1e-4) << w.name;
-        const glm::vec2 covers = wall->GetComponent<qz::SpriteRenderer>()->WorldSize() * glm::vec2(wall->WorldScale());
+        const glm::vec2 covers =
+            wall->GetComponent<qz::SpriteRenderer>()->WorldSize() * glm::vec2(wall->WorldScale());
         EXPECT_NEAR(covers.x, 5.625f, 1e-4) << w.name;
         EXPECT_NEAR(covers.y, 10.0f, 1e-4) << w.name;
     }
@@ -127,7 +128,8 @@ TEST_F(DrinkGravity, IsFrozenWhileTheCupFills) {
 }
 
 TEST_F(DrinkGravity, BallsAtRestRollAgainAsSoonAsThePhoneTilts) {
-    for (int i : {0, 1, 2, 3, 6}) AddTopping(i);
+    for (int i : {0, 1, 2, 3, 6})
+        AddTopping(i);
     game.Wait(5);
     std::vector<qz::GameObject*> balls = game.Find("toppingParrent")->children();
     ASSERT_EQ(balls.size(), 5u);

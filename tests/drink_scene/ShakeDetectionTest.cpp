@@ -65,11 +65,14 @@ TEST_F(DrinkShake, AChangeOfExactlyTwoGCounts) {
     const float t = shake().lowPassFilterFactor;
     auto change = [&](float x) { return x - (average.x + (x - average.x) * t); };
     float x = average.x + 2.0f / (1.0f - t);
-    while (change(x) > 2.0f) x = std::nextafter(x, -10.0f);
-    while (change(x) < 2.0f) x = std::nextafter(x, 10.0f);
+    while (change(x) > 2.0f)
+        x = std::nextafter(x, -10.0f);
+    while (change(x) < 2.0f)
+        x = std::nextafter(x, 10.0f);
     ASSERT_EQ(change(x), 2.0f);
     float below = x;
-    while (change(below) >= 2.0f) below = std::nextafter(below, -10.0f);
+    while (change(below) >= 2.0f)
+        below = std::nextafter(below, -10.0f);
 
     Tilt({below, average.y, average.z});
     game.Frames(1);
@@ -78,8 +81,10 @@ TEST_F(DrinkShake, AChangeOfExactlyTwoGCounts) {
     const glm::vec3 now = shake().lowPassValue;
     auto changeNow = [&](float v) { return v - (now.x + (v - now.x) * t); };
     x = now.x + 2.0f / (1.0f - t);
-    while (changeNow(x) > 2.0f) x = std::nextafter(x, -10.0f);
-    while (changeNow(x) < 2.0f) x = std::nextafter(x, 10.0f);
+    while (changeNow(x) > 2.0f)
+        x = std::nextafter(x, -10.0f);
+    while (changeNow(x) < 2.0f)
+        x = std::nextafter(x, 10.0f);
     ASSERT_EQ(changeNow(x), 2.0f);
     Tilt({x, now.y, now.z});
     game.Frames(1);

@@ -150,8 +150,8 @@ TEST_F(DrinkLiquid, TouchingTheTopAgainWithinTwoSecondsKeepsDrinkingWithoutAGap)
 std::string ShakeSteps(int frames) {
     std::string steps;
     for (int i = 0; i < frames; ++i)
-        steps += std::string(i ? ", " : "") + (i % 2 ? R"({"accel": [-3, -1, 0]})" : R"({"accel": [3, -1, 0]})") +
-                 R"(, {"frames": 1})";
+        steps += std::string(i ? ", " : "") +
+                 (i % 2 ? R"({"accel": [-3, -1, 0]})" : R"({"accel": [3, -1, 0]})") + R"(, {"frames": 1})";
     return "[" + steps + R"(, {"accel": [0, -1, 0]}])";
 }
 
@@ -162,7 +162,8 @@ TEST_F(DrinkLiquid, TheFullCycleRepeatsInAScriptedPlay) {
         FinishFill();
         EXPECT_NEAR(Level(), kFull, 1e-4);
         EXPECT_EQ(Pours(), cup);
-        game.Run(R"js([{"tap": "Btn_InstantiateTopping(0)"}, {"tap": "Btn_InstantiateTopping(8)"}, {"wait": 1},
+        game.Run(
+            R"js([{"tap": "Btn_InstantiateTopping(0)"}, {"tap": "Btn_InstantiateTopping(8)"}, {"wait": 1},
                        {"accel": [0.866, -0.5, 0]}, {"wait": 2.5}])js");
         ASSERT_EQ(Balls(), 2u);
         EXPECT_TRUE(water().canPourOut);

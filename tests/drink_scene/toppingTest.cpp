@@ -64,7 +64,8 @@ TEST_F(DrinkToppings, EachLooksAndWeighsLikeItsKind) {
 TEST_F(DrinkToppings, EveryAddRunsThroughTheInterstitialOpportunity) {
     MarkAnalyticsReady(game);
     game.Wait(10); // past the 25 s capping of the start
-    for (int i = 0; i < 3; ++i) AddTopping(i);
+    for (int i = 0; i < 3; ++i)
+        AddTopping(i);
     const std::vector<std::string> sent = EventNames(game);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "inter_attempt"), 3);
     EXPECT_EQ(Balls(), 3u); // no interstitial is ready, so each ball comes at once
@@ -76,11 +77,13 @@ TEST_F(DrinkToppings, ABallThatLeavesTheCupFallsBackAndLeavesAgainIsCountedOnce)
     ASSERT_EQ(scene().countTotalTopping, 1);
     for (int pass = 1; pass <= 3; ++pass) {
         UpsideDown(); // out past the top edge: drunk
-        ASSERT_TRUE(WaitFor([&] { return game.Find("toppingParrent")->children()[0]->WorldPosition().y > 7.0f; }, 3))
+        ASSERT_TRUE(
+            WaitFor([&] { return game.Find("toppingParrent")->children()[0]->WorldPosition().y > 7.0f; }, 3))
             << pass;
         EXPECT_EQ(scene().countTotalTopping, 0) << pass;
         Upright(); // back down into the cup
-        ASSERT_TRUE(WaitFor([&] { return game.Find("toppingParrent")->children()[0]->WorldPosition().y < 0.0f; }, 3))
+        ASSERT_TRUE(
+            WaitFor([&] { return game.Find("toppingParrent")->children()[0]->WorldPosition().y < 0.0f; }, 3))
             << pass;
         EXPECT_EQ(scene().countTotalTopping, 0) << pass;
         game.Wait(0.5);
