@@ -10,23 +10,36 @@
 
 namespace {
 
-// Runs frames until `seconds` of game time have passed, printing each scene change.
-void PlayFor(App& app, double seconds, std::string& scene) {
-    qz::Engine& e = app.engine();
-    double end = e.time.time + seconds;
-    while (e.time.time + 1e-6 < end) {
-        app.Frame(App::kHeadlessFrame);
-        if (e.ActiveSceneName() != scene) {
-            scene = e.ActiveSceneName();
-            std::printf("[%6.2f s] scene \"%s\"\n", e.time.time, scene.c_str());
-        }
-    }
-}
-
 void Shot(App& app, const std::string& outDir, const char* name) {
     std::string path = (std::filesystem::path(outDir) / name).string();
     if (app.Screenshot(path)) std::printf("[%6.2f s] screenshot %s\n", app.engine().time.time, path.c_str());
 }
+
+// One step of the demo: what it does, then scripted-play steps.
+struct DemoStep {
+    const char* say;          // printed before the steps run; null for none
+    const char* steps;        // scripted-play steps, JSON
+    const char* screenshot;   // saved after the steps; null for none
+};
+
+// Boot, the menu, a drink picked and poured, tipped up to drink it dry, then shaken to refill.
+const DemoStep kDemo[] = {
+    {"the loading screen fills its bar", R"js([{"wait": 1.0}])js", "01-loading.png"},
+    {"the menu opens", R"js([{"wait": 6.5}])js", "02-menu.png"},
+    {"tap Play: the drink picker", R"js([{"tap": "Btn_OpenPlayMode"}, {"wait": 1.0}])js", "03-picker.png"},
+    {"page right twice", R"js([{"tap": "Btn_Next(true)"}, {"wait": 0.6}, {"tap": "Btn_Next(true)"}, {"wait": 0.6}])js",
+     "04-picker-drink-2.png"},
+    {"tap Drink!: the cup fills for 10 s", R"js([{"tap": "Btn_Drink"}, {"wait": 3.0}])js", "05-pouring.png"},
+    {"the cup is full, held upright", R"js([{"wait": 8.0}])js", "06-full.png"},
+    {"tilt the phone 60 degrees to the right", R"js([{"accel": [0.866, -0.5, 0]}, {"wait": 2.0}])js", "07-tilted.png"},
+    {"turn it upside down to drink it dry", R"js([{"accel": [0, 1, 0]}, {"wait": 6.0}, {"accel": [0, -1, 0]}, {"wait": 1.0}])js",
+     "08-empty.png"},
+    {"shake to refill",
+     R"js([{"accel": [3, 0, 0]}, {"frames": 1}, {"accel": [-3, 0, 0]}, {"frames": 1}, {"accel": [3, 0, 0]}, {"frames": 1},
+         {"accel": [-3, 0, 0]}, {"frames": 1}, {"accel": [3, 0, 0]}, {"frames": 1}, {"accel": [-3, 0, 0]}, {"frames": 1},
+         {"accel": [3, 0, 0]}, {"frames": 1}, {"accel": [0, -1, 0]}, {"wait": 4.0}])js",
+     "09-refilling.png"},
+};
 
 } // namespace
 
@@ -34,16 +47,30 @@ int RunDemo(App& app, const std::string& outDir) {
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
     if (ec) std::fprintf(stderr, "quenzy: cannot make \"%s\": %s; no screenshots\n", outDir.c_str(), ec.message().c_str());
-    std::printf("Quenzy headless demo: the boot on a virtual clock of 1/60 s a frame\n");
-    std::string scene;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // keep our lines in order with the log's
+    std::printf("Quenzy headless demo, on a virtual clock of 1/60 s a frame\n");
     app.Start();
-    scene = app.engine().ActiveSceneName();
+    std::string scene = app.engine().ActiveSceneName();
     std::printf("[%6.2f s] scene \"%s\"\n", 0.0, scene.c_str());
-    PlayFor(app, 1.0, scene);
-    Shot(app, outDir, "01-loading.png");
-    PlayFor(app, 6.5, scene);
-    Shot(app, outDir, "02-menu.png");
+    for (const DemoStep& d : kDemo) {
+        if (d.say) std::printf("[%6.2f s] %s\n", app.engine().time.time, d.say);
+        std::string error;
+        std::optional<Script> script = ParseScript(std::string("{\"steps\": ") + d.steps + "}", &error);
+        if (!script) {
+            std::fprintf(stderr, "quenzy: demo step \"%s\": %s\n", d.say, error.c_str());
+            return 1;
+        }
+        for (const ScriptStep& step : script->steps) {
+            RunStep(app, step);
+            if (app.engine().ActiveSceneName() != scene) {
+                scene = app.engine().ActiveSceneName();
+                std::printf("[%6.2f s] scene \"%s\"\n", app.engine().time.time, scene.c_str());
+            }
+        }
+        if (d.screenshot) Shot(app, outDir, d.screenshot);
+    }
     app.engine().NotifyQuit();
+    std::printf("Cups drunk (\"sococdauong\"): %d\n", app.store().GetInt("sococdauong", 0));
     std::printf("Saved game in %s\n", app.store().Path().c_str());
     return 0;
 }
