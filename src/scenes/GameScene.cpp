@@ -208,7 +208,7 @@ qz::GameObject& ItemButton(qz::GameObject& content, const std::string& name, con
     kit::AddImage(face, icon);
     if (onClick) kit::AddButton(face, std::move(onClick));
     qz::GameObject& lock = kit::Stretch(item, "lock");
-    kit::AddImage(lock, "ui/overlay_dim", glm::vec4(1, 1, 1, 0.55f));
+    kit::AddImage(lock, icon, glm::vec4(0.25f, 0.2f, 0.3f, 0.55f)); // the icon's own shape, dimmed
     kit::AddImage(kit::Rect(lock, "badge", {1, 1}, {-30, -30}, {64, 64}), "ui/lock_badge").raycastTarget =
         false;
     return item;
@@ -278,13 +278,16 @@ void BuildBackgroundPanel(qz::GameObject& allUI, Ui& ui, int count) {
     content.GetComponent<qz::RectTransform>()->SetPivot({0.0f, 1.0f});
     content.GetComponent<qz::RectTransform>()->SetAnchors({0, 1}, {0, 1});
     for (int p = 0; p < count; ++p) {
+        // The scene starts on background 0, so its button sits at the first position the record
+        // leaves unlocked (1); the last background takes position 0.
+        const int id = (p + count - 1) % count;
         const glm::vec2 at{kCell / 2 + float(p) * kCell, -120};
         qz::GameObject& item = ItemButton(content, "listBtnBG[" + std::to_string(p) + "]",
-                                          "Btn_ChangeBG(" + std::to_string(p) + ")",
-                                          "bg_icon/" + std::to_string(p + 1), at, kButton, nullptr);
+                                          "Btn_ChangeBG(" + std::to_string(id) + ")",
+                                          "bg_icon/" + std::to_string(id + 1), at, kButton, nullptr);
         qz::GameObject& face = *item.children().front();
         face.AddComponent<qz::Button>(); // Btn_ChangeBG adds its click handler
-        item.AddComponent<Btn_ChangeBG>().id = p;
+        item.AddComponent<Btn_ChangeBG>().id = id;
         ui.listBtnBG.push_back(item.SelfRef());
     }
     ui.UI_listBG = &SlidePanel(panel, {0, -160}, {0, 330});

@@ -35,6 +35,9 @@ TEST_F(DrinkController, MarksExactlyTheLockedButtons) {
     }
     for (int p = 0; p < 8; ++p)
         EXPECT_EQ(Locked("listBtnBG[" + std::to_string(p) + "]"), p % 2 == 0 && p <= 6) << "background " << p;
+    // The background the scene starts on can be chosen again.
+    EXPECT_TRUE(game.Find("listBtnBG[1]/Btn_ChangeBG(0)"));
+    EXPECT_EQ(game.Describe("BG")["texture"], "Bg/1");
 
     // An unlock refreshes the markers: that one goes, the others stay.
     auto& list = DataManager::ins->playerData->listLockTopping;
