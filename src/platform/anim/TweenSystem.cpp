@@ -30,8 +30,8 @@ TweenSystem* TweenSystem::Current() {
     return g_current;
 }
 
-TweenHandle TweenSystem::Start(TweenSpec spec) {
-    assert(spec.apply && "a tween needs something to apply its value to");
+TweenHandle TweenSystem::Start(TweenSpec def) {
+    assert(def.apply && "a tween needs something to apply its value to");
     uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -41,14 +41,14 @@ TweenHandle TweenSystem::Start(TweenSpec spec) {
         slots_.push_back({});
     }
     auto e = std::make_unique<Entry>();
-    if (spec.owner) {
-        e->owner = spec.owner->SelfRef();
+    if (def.owner) {
+        e->owner = def.owner->SelfRef();
         e->owned = true;
     }
     e->createdFrame = engine_.time.frameCount;
-    e->duration = std::max(0.0, double(spec.duration));
-    e->begin = std::move(spec.begin);
-    e->apply = std::move(spec.apply);
+    e->duration = std::max(0.0, double(def.duration));
+    e->begin = std::move(def.begin);
+    e->apply = std::move(def.apply);
     slots_[index].entry = std::move(e);
     return TweenHandle(serial_, index, slots_[index].generation);
 }
@@ -218,13 +218,13 @@ bool TweenHandle::IsActive() const {
 
 namespace {
 
-TweenHandle StartOnCurrent(TweenSpec spec) {
+TweenHandle StartOnCurrent(TweenSpec def) {
     TweenSystem* s = TweenSystem::Current();
     if (!s) {
         Log::Error("no tween system runs; the tween is not started");
         return {};
     }
-    return s->Start(std::move(spec));
+    return s->Start(std::move(def));
 }
 
 } // namespace

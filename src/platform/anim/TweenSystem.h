@@ -39,7 +39,7 @@ public:
     // The system the Tween* functions use; null when none exists.
     static TweenSystem* Current();
 
-    TweenHandle Start(TweenSpec spec);
+    TweenHandle Start(TweenSpec def);
 
     // Kills every tween owned by `owner`, completing them when asked.
     void KillTweensOf(const GameObject& owner, bool complete = false);

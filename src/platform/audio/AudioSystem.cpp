@@ -113,12 +113,12 @@ const AudioClip* AudioSystem::Clip(const std::string& path) {
         clip.seconds = bytesPerSecond > 0 ? double(clip.chunk->alen) / bytesPerSecond : 0;
     } else {
         // Silent: the file is still read for its length, so sources end when it would.
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wav;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length))
+        if (!SDL_LoadWAV(file.c_str(), &wav, &buffer, &length))
             return miss(std::string("cannot be read: ") + SDL_GetError());
-        double bytesPerSecond = double(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+        double bytesPerSecond = double(wav.freq) * wav.channels * (SDL_AUDIO_BITSIZE(wav.format) / 8);
         clip.seconds = bytesPerSecond > 0 ? double(length) / bytesPerSecond : 0;
         SDL_FreeWAV(buffer);
     }

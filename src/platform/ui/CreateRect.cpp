@@ -5,13 +5,13 @@
 
 namespace qz::ui {
 
-GameObject& CreateRect(Engine& engine, GameObject* parent, const std::string& name, const RectSpec& spec) {
+GameObject& CreateRect(Engine& engine, GameObject* parent, const std::string& name, const RectSpec& def) {
     GameObject& o = engine.CreateObject(name, parent);
     auto& rt = o.AddComponent<RectTransform>();
-    rt.SetAnchors(spec.anchorMin, spec.anchorMax);
-    rt.SetPivot(spec.pivot);
-    rt.SetSizeDelta(spec.size);
-    rt.SetAnchoredPosition(spec.position);
+    rt.SetAnchors(def.anchorMin, def.anchorMax);
+    rt.SetPivot(def.pivot);
+    rt.SetSizeDelta(def.size);
+    rt.SetAnchoredPosition(def.position);
     return o;
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 struct RectCase {
     const char* what;
-    ui::RectSpec spec;
+    ui::RectSpec def;
     glm::vec2 min; // expected bottom-left corner, canvas units
     glm::vec2 size;
 };
@@ -25,7 +25,7 @@ class RectMath : public ::testing::TestWithParam<RectCase> {};
 TEST_P(RectMath, PlacesTheRectangleInTheCanvas) {
     UiScene s;
     const RectCase& c = GetParam();
-    GameObject& o = ui::CreateRect(s.engine, &s.canvas, "r", c.spec);
+    GameObject& o = ui::CreateRect(s.engine, &s.canvas, "r", c.def);
     auto* rt = o.GetComponent<RectTransform>();
     EXPECT_NEAR(rt->Size().x, c.size.x, 1e-3f);
     EXPECT_NEAR(rt->Size().y, c.size.y, 1e-3f);

@@ -42,9 +42,9 @@ struct UiScene {
     void Draw() { render.Render(); }
 
     // A UI object under `parent` (the canvas when null) with a flat image of `color`.
-    GameObject& Box(const std::string& name, const ui::RectSpec& spec, glm::vec4 color = glm::vec4(1.0f),
+    GameObject& Box(const std::string& name, const ui::RectSpec& def, glm::vec4 color = glm::vec4(1.0f),
                     GameObject* parent = nullptr) {
-        GameObject& o = ui::CreateRect(engine, parent ? parent : &canvas, name, spec);
+        GameObject& o = ui::CreateRect(engine, parent ? parent : &canvas, name, def);
         o.AddComponent<Image>().color = color;
         return o;
     }
