@@ -10,8 +10,6 @@ void AOAManager::OnCreate() {
 bool AOAManager::IsAdAvailable() const { return false; }
 
 void AOAManager::ShowAdIfAvailable() {
-    if (!IsAdAvailable() || isShowingAd) {
-        qz::Log::Info("app-open ad: none ready, nothing shown");
-        return;
-    }
+    // No app-open ad is ever loaded yet, so there is never one to show.
+    if (!IsAdAvailable() || isShowingAd) qz::Log::Info("app-open ad: none ready, nothing shown");
 }

@@ -1,35 +1,20 @@
 #include "scenes/SceneKit.h"
 
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/CreateRect.h"
 
 namespace kit {
 
 qz::GameObject& Canvas(qz::Engine& engine, const std::string& name, int sortingOrder) {
-    qz::GameObject& o = engine.CreateObject(name);
-    o.AddComponent<qz::RectTransform>();
-    o.AddComponent<qz::Canvas>().sortingOrder = sortingOrder;
-    return o;
+    return qz::ui::CreateCanvas(engine, name, sortingOrder);
 }
 
 qz::GameObject& Rect(qz::GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                      glm::vec2 size) {
-    qz::GameObject& o = parent.engine().CreateObject(name, &parent);
-    auto& rect = o.AddComponent<qz::RectTransform>();
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot(kCenter);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return o;
+    return qz::ui::CreateRect(parent.engine(), &parent, name, {anchor, anchor, kCenter, position, size});
 }
 
 qz::GameObject& Stretch(qz::GameObject& parent, const std::string& name) {
-    qz::GameObject& o = parent.engine().CreateObject(name, &parent);
-    auto& rect = o.AddComponent<qz::RectTransform>();
-    rect.SetAnchors({0, 0}, {1, 1});
-    rect.SetSizeDelta({0, 0});
-    rect.SetAnchoredPosition({0, 0});
-    return o;
+    return qz::ui::CreateRect(parent.engine(), &parent, name, qz::ui::RectSpec::Stretch());
 }
 
 qz::Image& AddImage(qz::GameObject& object, const std::string& sprite, glm::vec4 color) {
