@@ -55,6 +55,7 @@ void Engine::Destroy(GameObject& object) {
         stack.pop_back();
         o->destroyed_ = true;
         for (const auto& c : o->components_) c->destroyed_ = true;
+        o->ForgetLookups();
         for (GameObject* child : o->children_) stack.push_back(child);
     }
     destroyQueue_.push_back(&object);
@@ -63,6 +64,7 @@ void Engine::Destroy(GameObject& object) {
 void Engine::Destroy(Component& component) {
     if (component.destroyed_) return;
     component.destroyed_ = true;
+    component.object_->ForgetLookups();
     componentDestroyQueue_.push_back(&component);
 }
 
@@ -231,10 +233,12 @@ void Engine::ApplySceneLoad() {
 
 void Engine::DestroyNow(GameObject& object) {
     object.destroyed_ = true;
+    object.ForgetLookups();
     for (GameObject* child : std::vector<GameObject*>(object.children_)) DestroyNow(*child);
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         c.destroyed_ = true;
+        object.ForgetLookups();
         if (c.live_) {
             c.live_ = false;
             c.OnDisable();
@@ -277,6 +281,7 @@ void Engine::FlushDestroyed() {
             std::erase_if(components_, [&](Component* x) { return x == c; });
             std::erase_if(pendingStart_, [&](Component* x) { return x == c; });
             std::erase_if(o->components_, [&](const std::shared_ptr<Component>& x) { return x.get() == c; });
+            o->ForgetLookups();
         }
     }
     std::erase_if(components_, [](Component* c) { return c->object_->destroyed_; });

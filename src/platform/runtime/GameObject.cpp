@@ -92,6 +92,7 @@ glm::vec3 GameObject::WorldScale() const {
 void GameObject::Attach(std::shared_ptr<Component> c) {
     c->object_ = this;
     components_.push_back(c);
+    ForgetLookups();
     engine_.ComponentAttached(*c);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -56,9 +57,17 @@ public:
         return ref;
     }
     template <class T> T* GetComponent() const {
+        const void* type = &typeid(T);
+        for (const Lookup& l : lookups_)
+            if (l.type == type) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) {
+                found = t;
+                break;
+            }
+        lookups_.push_back({type, found});
+        return found;
     }
     template <class T> T* GetComponentInChildren() const {
         if (T* t = GetComponent<T>()) return t;
@@ -80,6 +89,15 @@ private:
     friend class Engine;
     void Attach(std::shared_ptr<Component> c);
     void RefreshActive(bool parentActive);
+    // Called whenever a component joins, leaves or is marked destroyed.
+    void ForgetLookups() { lookups_.clear(); }
+
+    // What GetComponent found (or not) by type, so the UI and physics, which ask every frame,
+    // pay for the dynamic_casts once.
+    struct Lookup {
+        const void* type;
+        void* found; // the T*, or null
+    };
 
     Engine& engine_;
     bool activeSelf_ = true;
@@ -89,6 +107,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::shared_ptr<Component>> components_;
+    mutable std::vector<Lookup> lookups_;
 };
 
 } // namespace qz
