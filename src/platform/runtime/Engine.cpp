@@ -59,6 +59,7 @@ void Engine::Destroy(GameObject& object) {
         for (GameObject* child : o->children_) stack.push_back(child);
     }
     destroyQueue_.push_back(&object);
+    destroyedSinceFlush_ = true;
 }
 
 void Engine::Destroy(Component& component) {
@@ -66,6 +67,7 @@ void Engine::Destroy(Component& component) {
     component.destroyed_ = true;
     component.object_->ForgetLookups();
     componentDestroyQueue_.push_back(&component);
+    destroyedSinceFlush_ = true;
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {
@@ -233,6 +235,7 @@ void Engine::ApplySceneLoad() {
 
 void Engine::DestroyNow(GameObject& object) {
     object.destroyed_ = true;
+    destroyedSinceFlush_ = true;
     object.ForgetLookups();
     for (GameObject* child : std::vector<GameObject*>(object.children_)) DestroyNow(*child);
     for (size_t i = 0; i < object.components_.size(); ++i) {
@@ -284,6 +287,9 @@ void Engine::FlushDestroyed() {
             o->ForgetLookups();
         }
     }
+    // Scans of every component and object, only after something was destroyed.
+    if (!destroyedSinceFlush_) return;
+    destroyedSinceFlush_ = false;
     std::erase_if(components_, [](Component* c) { return c->object_->destroyed_; });
     std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
     std::erase_if(pendingCreate_, [](Component* c) { return c->destroyed_; });

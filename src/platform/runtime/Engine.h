@@ -169,6 +169,7 @@ private:
     std::vector<Component*> pendingCreate_;            // attached during a build scope
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
+    bool destroyedSinceFlush_ = false; // an object or component was marked since the last flush
     int buildDepth_ = 0;
 
     std::vector<SceneEntry> scenes_;
