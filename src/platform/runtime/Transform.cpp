@@ -10,7 +10,9 @@ glm::mat4 Transform::LocalMatrix() const {
     return glm::scale(m, localScale);
 }
 
-float Transform::LocalAngleZ() const { return glm::degrees(glm::eulerAngles(localRotation).z); }
+// The z of glm::eulerAngles alone: the UI asks for it per object per frame, and the other two
+// angles cost an atan2 and an asin.
+float Transform::LocalAngleZ() const { return glm::degrees(glm::roll(localRotation)); }
 
 void Transform::SetLocalAngleZ(float degrees) {
     localRotation = glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1));
