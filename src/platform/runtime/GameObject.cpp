@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -62,9 +63,26 @@ void GameObject::SetAsLastSibling() {
     list.push_back(this);
 }
 
+const glm::mat4& GameObject::WorldMatrix(uint64_t& stamp) const {
+    static_assert(sizeof(Transform) == 10 * sizeof(float), "Transform is compared as plain bytes");
+    static uint64_t lastStamp = 0;
+    uint64_t parentStamp = 0;
+    const glm::mat4* parentMatrix = parent_ ? &parent_->WorldMatrix(parentStamp) : nullptr;
+    if (world_.stamp == 0 || world_.parentStamp != parentStamp ||
+        std::memcmp(&world_.local, &transform, sizeof(Transform)) != 0) {
+        const glm::mat4 m = transform.LocalMatrix();
+        world_.matrix = parentMatrix ? *parentMatrix * m : m;
+        world_.local = transform;
+        world_.parentStamp = parentStamp;
+        world_.stamp = ++lastStamp;
+    }
+    stamp = world_.stamp;
+    return world_.matrix;
+}
+
 glm::mat4 GameObject::LocalToWorld() const {
-    glm::mat4 m = transform.LocalMatrix();
-    return parent_ ? parent_->LocalToWorld() * m : m;
+    uint64_t stamp;
+    return WorldMatrix(stamp);
 }
 
 glm::vec3 GameObject::WorldPosition() const {

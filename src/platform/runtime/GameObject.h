@@ -2,6 +2,7 @@
 // A scene object: name, tag, active flag, parent and children, a transform and components.
 // Objects are owned by the engine; hold them through Ref<GameObject> where they can be destroyed.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -42,6 +43,7 @@ public:
     void SetAsLastSibling();
 
     // --- World placement
+    // Kept from the last call while this object's and its parents' transforms stay the same.
     glm::mat4 LocalToWorld() const;
     glm::vec3 WorldPosition() const;
     void SetWorldPosition(const glm::vec3& p);
@@ -92,6 +94,19 @@ private:
     // Called whenever a component joins, leaves or is marked destroyed.
     void ForgetLookups() { lookups_.clear(); }
 
+    // The world matrix and the stamp it got when computed, unique across all objects.
+    const glm::mat4& WorldMatrix(uint64_t& stamp) const;
+
+    // The world matrix as last computed, and what from: it holds while the transform is the same
+    // bit for bit and the parent's matrix still has the stamp it had then. The physics and the
+    // drawing ask for every body and sprite each step, mostly of objects that did not move.
+    struct WorldCache {
+        Transform local;
+        uint64_t parentStamp = 0;
+        uint64_t stamp = 0; // 0: not computed yet
+        glm::mat4 matrix{1.0f};
+    };
+
     // What GetComponent found (or not) by type, so the UI and physics, which ask every frame,
     // pay for the dynamic_casts once.
     struct Lookup {
@@ -108,6 +123,7 @@ private:
     std::vector<GameObject*> children_;
     std::vector<std::shared_ptr<Component>> components_;
     mutable std::vector<Lookup> lookups_;
+    mutable WorldCache world_;
 };
 
 } // namespace qz
