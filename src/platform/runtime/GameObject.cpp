@@ -80,6 +80,16 @@ const glm::mat4& GameObject::WorldMatrix(uint64_t& stamp) const {
     return world_.matrix;
 }
 
+const glm::mat4& GameObject::WorldInverse() const {
+    uint64_t stamp;
+    const glm::mat4& m = WorldMatrix(stamp);
+    if (world_.inverseStamp != stamp) {
+        world_.inverse = glm::inverse(m);
+        world_.inverseStamp = stamp;
+    }
+    return world_.inverse;
+}
+
 glm::mat4 GameObject::LocalToWorld() const {
     uint64_t stamp;
     return WorldMatrix(stamp);
@@ -95,7 +105,7 @@ void GameObject::SetWorldPosition(const glm::vec3& p) {
         transform.localPosition = p;
         return;
     }
-    transform.localPosition = glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(p, 1.0f));
+    transform.localPosition = glm::vec3(parent_->WorldInverse() * glm::vec4(p, 1.0f));
 }
 
 float GameObject::WorldAngleZ() const {

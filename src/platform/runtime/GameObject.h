@@ -45,6 +45,9 @@ public:
     // --- World placement
     // Kept from the last call while this object's and its parents' transforms stay the same.
     glm::mat4 LocalToWorld() const;
+    // The same matrix and a stamp that is new whenever the matrix is computed again (unique
+    // across all objects), so what is derived from it can be kept too.
+    const glm::mat4& WorldMatrix(uint64_t& stamp) const;
     glm::vec3 WorldPosition() const;
     void SetWorldPosition(const glm::vec3& p);
     float WorldAngleZ() const;
@@ -94,8 +97,8 @@ private:
     // Called whenever a component joins, leaves or is marked destroyed.
     void ForgetLookups() { lookups_.clear(); }
 
-    // The world matrix and the stamp it got when computed, unique across all objects.
-    const glm::mat4& WorldMatrix(uint64_t& stamp) const;
+    // The inverse of the world matrix, kept with it.
+    const glm::mat4& WorldInverse() const;
 
     // The world matrix as last computed, and what from: it holds while the transform is the same
     // bit for bit and the parent's matrix still has the stamp it had then. The physics and the
@@ -105,6 +108,8 @@ private:
         uint64_t parentStamp = 0;
         uint64_t stamp = 0; // 0: not computed yet
         glm::mat4 matrix{1.0f};
+        uint64_t inverseStamp = 0; // the stamp `inverse` was taken at
+        glm::mat4 inverse{1.0f};
     };
 
     // What GetComponent found (or not) by type, so the UI and physics, which ask every frame,
