@@ -74,6 +74,7 @@ private:
     b2Fixture* fixture_ = nullptr;
     b2Body* ownBody_ = nullptr; // the static body of a collider without a Rigidbody2D
     Frame2D ownBodyPose_;       // the object's frame the own body was last placed at
+    FrameMemo frameMemo_;
     Rigidbody2D* attached_ = nullptr;
     Built built_;
 };

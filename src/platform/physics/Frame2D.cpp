@@ -8,8 +8,9 @@
 
 namespace qz {
 
-Frame2D FrameOf(const GameObject& object) {
-    const glm::mat4 m = object.LocalToWorld();
+namespace {
+
+Frame2D FrameOfMatrix(const glm::mat4& m) {
     Frame2D f;
     f.position = {m[3].x, m[3].y};
     f.scale = {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1]))};
@@ -21,6 +22,23 @@ Frame2D FrameOf(const GameObject& object) {
     else if (glm::length(y) > 1e-4f * f.scale.y)
         f.angle = std::atan2(y.y, y.x) - glm::radians(90.0f);
     return f;
+}
+
+} // namespace
+
+Frame2D FrameOf(const GameObject& object) {
+    uint64_t stamp;
+    return FrameOfMatrix(object.WorldMatrix(stamp));
+}
+
+Frame2D FrameOf(const GameObject& object, FrameMemo& memo) {
+    uint64_t stamp;
+    const glm::mat4& m = object.WorldMatrix(stamp);
+    if (stamp != memo.stamp) {
+        memo.frame = FrameOfMatrix(m);
+        memo.stamp = stamp;
+    }
+    return memo.frame;
 }
 
 Frame2D RelativeFrame(const Frame2D& outer, const Frame2D& inner) {
@@ -49,7 +67,10 @@ glm::quat WorldRotation(const GameObject* object) {
 } // namespace
 
 void PlaceInPlane(GameObject& object, glm::vec2 position, std::optional<float> angle) {
-    const Frame2D now = FrameOf(object);
+    PlaceInPlane(object, FrameOf(object), position, angle);
+}
+
+void PlaceInPlane(GameObject& object, const Frame2D& now, glm::vec2 position, std::optional<float> angle) {
     if (now.position != position) object.SetWorldPosition({position.x, position.y, object.WorldPosition().z});
     if (!angle || now.angle == *angle) return;
     const glm::quat world = WorldRotation(&object);

@@ -302,7 +302,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
 void PhysicsWorld::SyncBody(Rigidbody2D& rb, float dt) {
     if (rb.Wanted() != rb.applied_) ApplySettings(rb);
     b2Body* body = rb.body_;
-    const Frame2D f = FrameOf(rb.gameObject());
+    const Frame2D f = FrameOf(rb.gameObject(), rb.frameMemo_);
     rb.frame_ = f;
     if (f.position != rb.pose_.position || f.angle != rb.pose_.angle) {
         // Game code moved the object (or a parent): the body goes there.
@@ -360,12 +360,12 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     Rigidbody2D* rb = FindAttachedBody(c);
     Frame2D placement;
     if (rb && &rb->gameObject() == &object) {
-        placement.scale = syncing_ ? rb->frame_.scale : FrameOf(object).scale;
+        placement.scale = syncing_ ? rb->frame_.scale : FrameOf(object, c.frameMemo_).scale;
     } else if (rb) {
-        const Frame2D bodyFrame = syncing_ ? rb->frame_ : FrameOf(rb->gameObject());
-        placement = RelativeFrame(bodyFrame, FrameOf(object));
+        const Frame2D bodyFrame = syncing_ ? rb->frame_ : FrameOf(rb->gameObject(), rb->frameMemo_);
+        placement = RelativeFrame(bodyFrame, FrameOf(object, c.frameMemo_));
     } else {
-        const Frame2D f = FrameOf(object);
+        const Frame2D f = FrameOf(object, c.frameMemo_);
         placement.scale = f.scale;
         if (!c.ownBody_) {
             b2BodyDef def;
@@ -463,9 +463,9 @@ void PhysicsWorld::WriteBackAfterStep() {
         const glm::vec2 p{body->GetPosition().x, body->GetPosition().y};
         const float angle = body->GetAngle();
         if (p == rb->stepStartPosition_ && angle == rb->stepStartAngle_) continue;
-        PlaceInPlane(rb->gameObject(), p,
+        PlaceInPlane(rb->gameObject(), FrameOf(rb->gameObject(), rb->frameMemo_), p,
                      angle != rb->stepStartAngle_ ? std::optional<float>(angle) : std::nullopt);
-        rb->pose_ = FrameOf(rb->gameObject());
+        rb->pose_ = FrameOf(rb->gameObject(), rb->frameMemo_);
     }
 }
 

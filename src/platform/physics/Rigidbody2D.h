@@ -83,6 +83,7 @@ private:
     Applied applied_;
     Frame2D pose_;  // the object's frame the body was last placed at (position, angle)
     Frame2D frame_; // the object's frame taken before this step
+    FrameMemo frameMemo_;
     glm::vec2 stepStartPosition_{0.0f};
     float stepStartAngle_ = 0.0f;
     bool massDirty_ = true;
