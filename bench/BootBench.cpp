@@ -13,22 +13,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/App.h"
-#include "app/Script.h"
-#include "platform/runtime/Log.h"
+#include "BenchGame.h"
 
 namespace {
-
-std::string MakeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quenzy-bench-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? pattern : std::string();
-}
 
 void BM_HeadlessBoot(benchmark::State& state) {
     qz::Log::SetEcho(false);
     for (auto _ : state) {
         state.PauseTiming();
-        std::string dir = MakeTempDir();
+        std::string dir = MakeBenchDir();
         AppOptions o;
         o.dataDir = dir;
         o.clock = 1797984000;
@@ -68,7 +61,7 @@ void ProcessToFirstFrame(benchmark::State& state, bool window) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
-    std::string dir = MakeTempDir();
+    std::string dir = MakeBenchDir();
     long rss = 0;
     for (auto _ : state) {
         std::vector<std::string> args{QUENZY_EXE, "--data-dir", dir, "--quit-after-frames", "1"};
@@ -89,7 +82,7 @@ BENCHMARK(BM_ProcessToFirstFrameWindow)->Unit(benchmark::kMillisecond);
 
 // Peak memory of a whole headless boot to the menu, as a separate process.
 void BM_HeadlessBootProcessPeakMemory(benchmark::State& state) {
-    std::string dir = MakeTempDir();
+    std::string dir = MakeBenchDir();
     std::string script = dir + "/boot.json";
     FILE* f = std::fopen(script.c_str(), "w");
     std::fputs("{\"steps\": [{\"wait\": 6.7}]}", f);

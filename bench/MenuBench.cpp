@@ -6,38 +6,18 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 
-#include "app/App.h"
-#include "app/Script.h"
+#include "BenchGame.h"
 #include "app/Taps.h"
-#include "platform/runtime/Log.h"
 
 namespace {
 
-struct MenuRun {
-    std::string dir;
-    std::unique_ptr<App> app;
-
-    explicit MenuRun(bool window) {
-        qz::Log::SetEcho(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "quenzy-bench-XXXXXX").string();
-        dir = mkdtemp(pattern.data()) ? pattern : "";
-        AppOptions o;
-        o.dataDir = dir;
-        o.clock = 1797984000;
-        o.window = window;
-        o.vsync = false; // the frame's own cost, not the display's pace
-        app = App::Create(o, nullptr);
+// The picker, the busiest menu screen.
+struct MenuRun : BenchGame {
+    explicit MenuRun(bool window) : BenchGame(window) {
         if (!app) return;
-        app->Start();
-        WaitGameTime(*app, 7.0);
-        Tap(app->engine(), "Btn_OpenPlayMode"); // the picker: the busiest menu screen
+        Tap(app->engine(), "Btn_OpenPlayMode");
         WaitGameTime(*app, 1.0);
-    }
-    ~MenuRun() {
-        app.reset();
-        std::filesystem::remove_all(dir);
     }
 };
 
