@@ -6,8 +6,15 @@
 //   build/default/quenzy_bench --benchmark_filter=Drink
 //
 // Each frame is one physics step of 0.02 s. The game's run records what it did to the world in
-// each step (gravity, where the liquid and the walls went) and the bare world replays it from the
-// same start, so the two sides do the same physics work.
+// each frame (gravity, the steps, where the liquid and the walls went). The bare side builds the
+// same scene a second time (the game is deterministic: it checks the world's hash) and replays the
+// recording on that b2World with Box2D alone, none of the game running. So both sides step the
+// very same world: the same contacts and sleep clocks, and Box2D's memory laid out by the same
+// history. A fresh copy of the world is no fair floor: it starts without contacts, so it soon
+// goes its own way, and its compact memory walks the contact list in Box2D's time-of-impact pass
+// about twice as fast as a world that has lived through the pour (1000 balls: 16 ms a step
+// against 37 ms for the same bodies). The counter same_end is 1 when the replay ends on the
+// game's final hash.
 
 #include <benchmark/benchmark.h>
 
@@ -68,53 +75,17 @@ struct DrinkRun {
     qz::PhysicsWorld& physics() { return *qz::PhysicsWorld::For(app->engine()); }
 };
 
-// A fresh b2World with copies of every body and fixture of `from`, in the same order and state.
-std::unique_ptr<b2World> CopyWorld(b2World& from) {
-    auto to = std::make_unique<b2World>(from.GetGravity());
-    std::vector<b2Body*> bodies;
-    for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
-    std::reverse(bodies.begin(), bodies.end()); // the list is newest first
-    for (b2Body* b : bodies) {
-        b2BodyDef def;
-        def.type = b->GetType();
-        def.position = b->GetPosition();
-        def.angle = b->GetAngle();
-        def.linearVelocity = b->GetLinearVelocity();
-        def.angularVelocity = b->GetAngularVelocity();
-        def.linearDamping = b->GetLinearDamping();
-        def.angularDamping = b->GetAngularDamping();
-        def.gravityScale = b->GetGravityScale();
-        def.fixedRotation = b->IsFixedRotation();
-        def.allowSleep = b->IsSleepingAllowed();
-        def.awake = b->IsAwake();
-        def.enabled = b->IsEnabled();
-        b2Body* copy = to->CreateBody(&def);
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-            b2FixtureDef fd;
-            fd.shape = f->GetShape();
-            fd.density = f->GetDensity();
-            fd.friction = f->GetFriction();
-            fd.restitution = f->GetRestitution();
-            fd.isSensor = f->IsSensor();
-            fd.filter = f->GetFilterData();
-            copy->CreateFixture(&fd);
-        }
-        b2MassData mass;
-        b->GetMassData(&mass);
-        copy->SetMassData(&mass);
-    }
-    return to;
-}
-
-// What the game did to the world in each step: gravity and where its static and kinematic bodies
-// were put (by position in the body list). The bare world replays it, so it takes the same steps.
-struct StepInputs {
+// What the game did to the world in each frame: the gravity it stepped with, the steps it took,
+// and where its static and kinematic bodies were afterwards (by position in the body list).
+struct FrameInputs {
     b2Vec2 gravity;
+    int64_t steps = 0;
     std::vector<b2Transform> placed;
 };
 struct Recording {
-    std::unique_ptr<b2World> start; // the world before the first recorded step
-    std::vector<StepInputs> steps;
+    uint64_t startHash = 0; // the world before the first recorded frame
+    uint64_t endHash = 0;   // and after the last
+    std::vector<FrameInputs> frames;
 };
 std::map<int64_t, Recording>& Recordings() {
     static std::map<int64_t, Recording> r;
@@ -124,43 +95,77 @@ std::map<int64_t, Recording>& Recordings() {
 std::vector<b2Body*> BodiesInOrder(b2World& w) {
     std::vector<b2Body*> bodies;
     for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
-    std::reverse(bodies.begin(), bodies.end());
+    std::reverse(bodies.begin(), bodies.end()); // the list is newest first
     return bodies;
 }
 
-constexpr int kRecordedSteps = 500;
+std::vector<b2Transform> PlacedBodies(b2World& w) {
+    std::vector<b2Transform> placed;
+    for (b2Body* b : BodiesInOrder(w))
+        if (b->GetType() != b2_dynamicBody) placed.push_back(b->GetTransform());
+    return placed;
+}
+
+// What the game's world does when game code moves a static or kinematic body: it wakes the
+// dynamic bodies its shapes (the solid ones, for a kinematic body) may touch.
+void WakeAround(b2World& w, b2Body* moved) {
+    struct Query : b2QueryCallback {
+        std::vector<b2Fixture*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            found.push_back(f);
+            return true;
+        }
+    } query;
+    const bool solidOnly = moved->GetType() == b2_kinematicBody;
+    for (b2Fixture* f = moved->GetFixtureList(); f; f = f->GetNext())
+        if (!solidOnly || !f->IsSensor()) w.QueryAABB(&query, f->GetAABB(0));
+    for (b2Fixture* f : query.found)
+        if (f->GetBody() != moved && f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
+}
+
+constexpr int kRecordedFrames = 500;
 
 void BM_DrinkFrameHeadless(benchmark::State& state) {
     DrinkRun run(int(state.range(0)), false);
+    b2World& world = run.physics().box2d();
     Recording& rec = Recordings()[state.range(0)];
-    rec.start = CopyWorld(run.physics().box2d());
-    rec.steps.clear();
+    rec.frames.clear();
+    rec.startHash = run.physics().StateHash();
+    b2Vec2 gravity = world.GetGravity();
+    int64_t steps = run.app->engine().time.physicsStepCount;
     for (auto _ : state) {
         run.app->Frame(kStep);
         state.PauseTiming();
-        StepInputs in{run.physics().box2d().GetGravity(), {}};
-        for (b2Body* b : BodiesInOrder(run.physics().box2d()))
-            if (b->GetType() != b2_dynamicBody) in.placed.push_back(b->GetTransform());
-        rec.steps.push_back(std::move(in));
+        const int64_t now = run.app->engine().time.physicsStepCount;
+        rec.frames.push_back({gravity, now - steps, PlacedBodies(world)});
+        gravity = world.GetGravity();
+        steps = now;
         state.ResumeTiming();
     }
+    rec.endHash = run.physics().StateHash();
     state.counters["bodies"] = run.physics().BodyCount();
 }
-BENCHMARK(BM_DrinkFrameHeadless)->Arg(17)->Arg(100)->Arg(1000)->Iterations(kRecordedSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrinkFrameHeadless)->Arg(17)->Arg(100)->Arg(1000)->Iterations(kRecordedFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_DrinkBareBox2D(benchmark::State& state) {
-    Recording& rec = Recordings()[state.range(0)];
-    if (!rec.start || rec.steps.size() < kRecordedSteps) {
-        state.SkipWithError("run BM_DrinkFrameHeadless first: it records the steps");
+    const Recording& rec = Recordings()[state.range(0)];
+    if (rec.frames.size() < kRecordedFrames) {
+        state.SkipWithError("run BM_DrinkFrameHeadless first: it records the frames");
         return;
     }
-    b2World& bare = *rec.start;
+    DrinkRun run(int(state.range(0)), false);
+    if (run.physics().StateHash() != rec.startHash) {
+        state.SkipWithError("the scene did not come out the same the second time; the replay would do other work");
+        return;
+    }
+    b2World& bare = run.physics().box2d();
+    bare.SetContactListener(nullptr); // Box2D alone: not even the game's trigger bookkeeping
     std::vector<b2Body*> placed;
     for (b2Body* b : BodiesInOrder(bare))
         if (b->GetType() != b2_dynamicBody) placed.push_back(b);
-    size_t step = 0;
+    size_t frame = 0;
     for (auto _ : state) {
-        const StepInputs& in = rec.steps[step++];
+        const FrameInputs& in = rec.frames[frame++];
         if (!(bare.GetGravity() == in.gravity)) {
             bare.SetGravity(in.gravity);
             for (b2Body* b = bare.GetBodyList(); b; b = b->GetNext())
@@ -170,13 +175,16 @@ void BM_DrinkBareBox2D(benchmark::State& state) {
             const b2Transform& t = in.placed[i];
             if (placed[i]->GetPosition() == t.p && placed[i]->GetAngle() == t.q.GetAngle()) continue;
             placed[i]->SetTransform(t.p, t.q.GetAngle());
-            for (b2ContactEdge* e = placed[i]->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+            if (placed[i]->GetType() != b2_staticBody) placed[i]->SetAwake(true);
+            WakeAround(bare, placed[i]);
         }
-        bare.Step(kStep, qz::PhysicsWorld::kVelocityIterations, qz::PhysicsWorld::kPositionIterations);
+        for (int64_t i = 0; i < in.steps; ++i)
+            bare.Step(kStep, qz::PhysicsWorld::kVelocityIterations, qz::PhysicsWorld::kPositionIterations);
     }
     state.counters["bodies"] = bare.GetBodyCount();
+    state.counters["same_end"] = qz::PhysicsWorld::StateHash(bare) == rec.endHash ? 1 : 0;
 }
-BENCHMARK(BM_DrinkBareBox2D)->Arg(17)->Arg(100)->Arg(1000)->Iterations(kRecordedSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrinkBareBox2D)->Arg(17)->Arg(100)->Arg(1000)->Iterations(kRecordedFrames)->Unit(benchmark::kMicrosecond);
 
 // --- Drawing
 
