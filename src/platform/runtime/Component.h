@@ -70,6 +70,9 @@ private:
     bool started_ = false;   // OnFirstActive has run
     bool live_ = false;      // OnEnable delivered and not yet OnDisable
     bool destroyed_ = false; // queued for destruction
+    // Its class has its own OnPhysicsStep / OnFrame: only those are called each step and frame.
+    bool hasStepHook_ = true;
+    bool hasFrameHook_ = true;
 };
 
 } // namespace qz

@@ -118,6 +118,8 @@ void Engine::EndBuild() {
 
 void Engine::ComponentAttached(Component& c) {
     components_.push_back(&c);
+    if (c.hasStepHook_) stepHooks_.push_back(&c);
+    if (c.hasFrameHook_) frameHooks_.push_back(&c);
     if (buildDepth_ > 0) {
         pendingCreate_.push_back(&c);
         return;
@@ -282,6 +284,8 @@ void Engine::FlushDestroyed() {
         for (Component* c : comps) {
             GameObject* o = c->object_;
             std::erase_if(components_, [&](Component* x) { return x == c; });
+            if (c->hasStepHook_) std::erase(stepHooks_, c);
+            if (c->hasFrameHook_) std::erase(frameHooks_, c);
             std::erase_if(pendingStart_, [&](Component* x) { return x == c; });
             std::erase_if(o->components_, [&](const std::shared_ptr<Component>& x) { return x.get() == c; });
             o->ForgetLookups();
@@ -291,6 +295,8 @@ void Engine::FlushDestroyed() {
     if (!destroyedSinceFlush_) return;
     destroyedSinceFlush_ = false;
     std::erase_if(components_, [](Component* c) { return c->object_->destroyed_; });
+    std::erase_if(stepHooks_, [](Component* c) { return c->object_->destroyed_; });
+    std::erase_if(frameHooks_, [](Component* c) { return c->object_->destroyed_; });
     std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
     std::erase_if(pendingCreate_, [](Component* c) { return c->destroyed_; });
     std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->destroyed_ && !o->parent_; });
@@ -321,9 +327,9 @@ void Engine::RunFrame(float unscaledDelta, bool render) {
     while (fixedAccumulator_ + kTimeSlack >= time.fixedDeltaTime) {
         fixedAccumulator_ -= time.fixedDeltaTime;
         time.physicsStepCount++;
-        size_t n = components_.size();
+        size_t n = stepHooks_.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
+            Component* c = stepHooks_[i];
             if (c->live_ && c->started_ && !c->destroyed_) c->OnPhysicsStep();
         }
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->StepWorld(time.fixedDeltaTime);
@@ -331,9 +337,9 @@ void Engine::RunFrame(float unscaledDelta, bool render) {
 
     // 3. Frame updates.
     RunPendingStarts();
-    size_t n = components_.size();
+    size_t n = frameHooks_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = frameHooks_[i];
         if (c->live_ && c->started_ && !c->destroyed_) c->OnFrame();
     }
 

@@ -165,6 +165,10 @@ private:
     std::vector<std::shared_ptr<GameObject>> objects_; // owns every object, creation order
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;               // live components, creation order
+    // Those of components_ whose class has its own OnPhysicsStep / OnFrame, in the same order;
+    // the frame visits only these (a few dozen of a thousand).
+    std::vector<Component*> stepHooks_;
+    std::vector<Component*> frameHooks_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingCreate_;            // attached during a build scope
     std::vector<GameObject*> destroyQueue_;

@@ -58,6 +58,9 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a Component type");
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        // &T::OnFrame names Component's own member unless a class on the way down declares one.
+        c->hasStepHook_ = !std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>;
+        c->hasFrameHook_ = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
         Attach(std::move(c));
         return ref;
     }
