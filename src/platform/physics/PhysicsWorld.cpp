@@ -203,6 +203,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     def.fixedRotation = rb.fixedRotation;
     def.allowSleep = rb.sleepingAllowed;
     rb.body_ = world_->CreateBody(&def);
+    ++layoutVersion_;
     rb.applied_ = rb.Wanted();
     rb.pose_ = f;
     rb.frame_ = f;
@@ -230,6 +231,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     // Colliders still in the world join another body (or stand alone) at the next step.
     DetachCollidersOf(rb);
     world_->DestroyBody(rb.body_);
+    ++layoutVersion_;
     rb.body_ = nullptr;
     std::erase(bodies_, &rb);
 }
@@ -252,6 +254,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     if (c.fixture_) c.fixture_->GetBody()->DestroyFixture(c.fixture_);
     c.fixture_ = nullptr;
     if (c.ownBody_) world_->DestroyBody(c.ownBody_);
+    ++layoutVersion_;
     c.ownBody_ = nullptr;
     if (c.attached_) c.attached_->massDirty_ = true;
     c.attached_ = nullptr;
@@ -307,6 +310,7 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb, float dt) {
     if (f.position != rb.pose_.position || f.angle != rb.pose_.angle) {
         // Game code moved the object (or a parent): the body goes there.
         body->SetTransform({f.position.x, f.position.y}, f.angle);
+        ++layoutVersion_;
         if (body->GetType() != b2_staticBody) body->SetAwake(true);
         if (body->GetType() != b2_dynamicBody) WakeAround(body, body->GetType() == b2_kinematicBody);
     }
@@ -333,6 +337,7 @@ void PhysicsWorld::ApplySettings(Rigidbody2D& rb) {
         for (Collider* c : colliders_)
             if (c->attached_ == &rb) MarkRecheck(*c);
         body->SetType(ToBox2D(want.bodyType));
+        ++layoutVersion_;
         rb.moveTarget_.reset();
         rb.rotateTarget_.reset();
         rb.massDirty_ = true;
@@ -373,8 +378,10 @@ void PhysicsWorld::SyncCollider(Collider& c) {
             def.position = {f.position.x, f.position.y};
             def.angle = f.angle;
             c.ownBody_ = world_->CreateBody(&def);
+            ++layoutVersion_;
         } else if (f.position != c.ownBodyPose_.position || f.angle != c.ownBodyPose_.angle) {
             c.ownBody_->SetTransform({f.position.x, f.position.y}, f.angle);
+            ++layoutVersion_;
             WakeAround(c.ownBody_, false);
         }
         c.ownBodyPose_ = f;
@@ -384,6 +391,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         // It joins a body that appeared on its object or a parent.
         DetachFixture(c);
         world_->DestroyBody(c.ownBody_);
+        ++layoutVersion_;
         c.ownBody_ = nullptr;
     }
     if (c.attached_ != rb) {
@@ -420,6 +428,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     def.density = c.density;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_ = body->CreateFixture(&def);
+    ++layoutVersion_;
     c.built_ = {shape, body, c.isTrigger, c.friction, c.restitution, c.density};
     if (rb) rb->massDirty_ = true;
     // A new shape on a body that does not move by itself meets resting bodies too.
@@ -455,6 +464,7 @@ void PhysicsWorld::WriteBackAfterStep() {
             const b2Vec2 p =
                 rb->moveTarget_ ? b2Vec2(rb->moveTarget_->x, rb->moveTarget_->y) : body->GetPosition();
             body->SetTransform(p, rb->rotateTarget_ ? *rb->rotateTarget_ : body->GetAngle());
+            ++layoutVersion_;
             body->SetLinearVelocity({rb->velocityBeforeMove_.x, rb->velocityBeforeMove_.y});
             body->SetAngularVelocity(rb->angularVelocityBeforeMove_);
             rb->moveTarget_.reset();
@@ -463,6 +473,7 @@ void PhysicsWorld::WriteBackAfterStep() {
         const glm::vec2 p{body->GetPosition().x, body->GetPosition().y};
         const float angle = body->GetAngle();
         if (p == rb->stepStartPosition_ && angle == rb->stepStartAngle_) continue;
+        if (body->GetType() == b2_kinematicBody) ++layoutVersion_; // moved by its velocity
         PlaceInPlane(rb->gameObject(), FrameOf(rb->gameObject(), rb->frameMemo_), p,
                      angle != rb->stepStartAngle_ ? std::optional<float>(angle) : std::nullopt);
         rb->pose_ = FrameOf(rb->gameObject(), rb->frameMemo_);
@@ -495,6 +506,7 @@ void PhysicsWorld::DetachFixture(Collider& c) {
     if (!c.fixture_) return;
     MarkRecheck(c);
     c.fixture_->GetBody()->DestroyFixture(c.fixture_);
+    ++layoutVersion_;
     c.fixture_ = nullptr;
 }
 
@@ -542,24 +554,28 @@ void PhysicsWorld::CollectTriggerEvents() {
     }
     raw_.clear();
 
-    // 2. Pairs Box2D never makes: a kinematic body with a static or kinematic one.
-    for (Rigidbody2D* rb : bodies_) {
-        b2Body* body = rb->body_;
-        if (body->GetType() != b2_kinematicBody) continue;
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-            FixtureQuery query;
-            world_->QueryAABB(&query, f->GetAABB(0));
-            for (b2Fixture* g : query.found) {
-                if (g->GetBody() == body || g->GetBody()->GetType() == b2_dynamicBody) continue;
-                if (!f->IsSensor() && !g->IsSensor()) continue;
-                Collider* cf = ColliderOf(f);
-                Collider* cg = ColliderOf(g);
-                if (!cf || !cg) continue;
-                const PairKey key = KeyOf(*cf, *cg);
-                if (touching_.contains(key) || !Overlapping(*cf, *cg)) continue;
-                auto [a, b] = lowerFirst(cf, cg);
-                touching_.emplace(key, Touching{a, b, true});
-                queue(a, b, true);
+    // 2. Pairs Box2D never makes: a kinematic body with a static or kinematic one. Their overlaps
+    // change only when such bodies move or shapes come and go.
+    if (layoutVersion_ != layoutChecked_) {
+        layoutChecked_ = layoutVersion_;
+        for (Rigidbody2D* rb : bodies_) {
+            b2Body* body = rb->body_;
+            if (body->GetType() != b2_kinematicBody) continue;
+            for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+                FixtureQuery query;
+                world_->QueryAABB(&query, f->GetAABB(0));
+                for (b2Fixture* g : query.found) {
+                    if (g->GetBody() == body || g->GetBody()->GetType() == b2_dynamicBody) continue;
+                    if (!f->IsSensor() && !g->IsSensor()) continue;
+                    Collider* cf = ColliderOf(f);
+                    Collider* cg = ColliderOf(g);
+                    if (!cf || !cg) continue;
+                    const PairKey key = KeyOf(*cf, *cg);
+                    if (touching_.contains(key) || !Overlapping(*cf, *cg)) continue;
+                    auto [a, b] = lowerFirst(cf, cg);
+                    touching_.emplace(key, Touching{a, b, true});
+                    queue(a, b, true);
+                }
             }
         }
     }

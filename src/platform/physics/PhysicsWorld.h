@@ -127,6 +127,10 @@ private:
     bool stepping_ = false;       // inside b2World::Step
     bool syncing_ = false;        // bodies' frames of this step are taken
     std::vector<RawContact> raw_; // filled by the listener during the step
+    // Counts what this world did to bodies and shapes (made, removed, rebuilt, put somewhere) and
+    // kinematic bodies moving; the static and kinematic trigger pairs are looked for when it moved.
+    uint64_t layoutVersion_ = 1;
+    uint64_t layoutChecked_ = 0;
     std::map<PairKey, Touching> touching_;
     std::vector<Delivery> deliveries_;
 };
