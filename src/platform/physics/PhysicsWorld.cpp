@@ -35,7 +35,8 @@ b2BodyType ToBox2D(BodyKind kind) {
 }
 
 bool Near(float a, float b) {
-    return std::abs(a - b) <= kShapeTolerance * std::max({1.0f, std::abs(a), std::abs(b)});
+    // Equal is the usual case: the same shape taken again each step.
+    return a == b || std::abs(a - b) <= kShapeTolerance * std::max({1.0f, std::abs(a), std::abs(b)});
 }
 
 bool Near(glm::vec2 a, glm::vec2 b) {
@@ -294,9 +295,8 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     for (Collider* c : colliders_)
         SyncCollider(*c);
     syncing_ = false;
-    for (Rigidbody2D* rb : bodies_)
-        if (rb->massDirty_) ApplyMass(*rb);
     for (Rigidbody2D* rb : bodies_) {
+        if (rb->massDirty_) ApplyMass(*rb);
         rb->stepStartPosition_ = {rb->body_->GetPosition().x, rb->body_->GetPosition().y};
         rb->stepStartAngle_ = rb->body_->GetAngle();
     }
