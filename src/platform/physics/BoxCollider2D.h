@@ -11,6 +11,7 @@ public:
 
 protected:
     ColliderShape ShapeInBody(const Frame2D& placement) const override;
+    glm::vec2 SizeSetting() const override { return size; }
 };
 
 } // namespace qz

@@ -60,6 +60,9 @@ protected:
     // The shape in the body's frame, given where this collider's object lies in that frame
     // (position and angle relative to the body, the object's world scale).
     virtual ColliderShape ShapeInBody(const Frame2D& placement) const = 0;
+    // The subclass's own size setting (a box's size; a circle's radius, in x), so the world can
+    // tell that the shape cannot have changed without building it again.
+    virtual glm::vec2 SizeSetting() const = 0;
 
 private:
     friend class PhysicsWorld;
@@ -77,6 +80,16 @@ private:
     FrameMemo frameMemo_;
     Rigidbody2D* attached_ = nullptr;
     Built built_;
+    // What the last sync before a step took the shape from, for a collider on its body's own
+    // object: while these hold, the same shape would come out.
+    struct Synced {
+        bool valid = false;
+        uint64_t bodies = 0;     // the world's count of bodies joining and leaving
+        uint64_t frameStamp = 0; // the body's frame memo
+        glm::vec2 offset{0.0f};
+        glm::vec2 size{0.0f};
+    };
+    Synced synced_;
 };
 
 } // namespace qz

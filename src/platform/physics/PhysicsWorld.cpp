@@ -43,6 +43,10 @@ bool Near(glm::vec2 a, glm::vec2 b) {
     return Near(a.x, b.x) && Near(a.y, b.y);
 }
 
+bool SameBits(glm::vec2 a, glm::vec2 b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 bool SameShape(const ColliderShape& a, const ColliderShape& b) {
     return a.kind == b.kind && Near(a.center, b.center) && Near(a.halfSize, b.halfSize) &&
            Near(a.angle, b.angle) && Near(a.radius, b.radius);
@@ -205,6 +209,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     def.allowSleep = rb.sleepingAllowed;
     rb.body_ = world_->CreateBody(&def);
     ++layoutVersion_;
+    ++bodiesVersion_;
     rb.applied_ = rb.Wanted();
     rb.pose_ = f;
     rb.frame_ = f;
@@ -233,6 +238,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     DetachCollidersOf(rb);
     world_->DestroyBody(rb.body_);
     ++layoutVersion_;
+    ++bodiesVersion_;
     rb.body_ = nullptr;
     std::erase(bodies_, &rb);
 }
@@ -361,6 +367,30 @@ Rigidbody2D* PhysicsWorld::FindAttachedBody(const Collider& c) const {
 }
 
 void PhysicsWorld::SyncCollider(Collider& c) {
+    if (syncing_ && SameAsLastSync(c)) return;
+    TakeUpCollider(c);
+    Collider::Synced& s = c.synced_;
+    s.valid = syncing_ && c.fixture_ && c.attached_ && &c.attached_->gameObject() == &c.gameObject();
+    if (!s.valid) return;
+    s.bodies = bodiesVersion_;
+    s.frameStamp = c.attached_->frameMemo_.stamp;
+    s.offset = c.offset;
+    s.size = c.SizeSetting();
+}
+
+bool PhysicsWorld::SameAsLastSync(const Collider& c) const {
+    // The body's object and its parents are as they were (the frame memo's stamp says so) and no
+    // body came or went, so the collider finds the same body in the same frame.
+    const Collider::Synced& s = c.synced_;
+    const Rigidbody2D* rb = c.attached_;
+    const Collider::Built& built = c.built_;
+    return s.valid && c.fixture_ && rb && rb->body_ && built.body == rb->body_ && s.bodies == bodiesVersion_ &&
+           s.frameStamp == rb->frameMemo_.stamp && SameBits(s.offset, c.offset) &&
+           SameBits(s.size, c.SizeSetting()) && built.isTrigger == c.isTrigger && built.friction == c.friction &&
+           built.restitution == c.restitution && built.density == c.density;
+}
+
+void PhysicsWorld::TakeUpCollider(Collider& c) {
     GameObject& object = c.gameObject();
     Rigidbody2D* rb = FindAttachedBody(c);
     Frame2D placement;

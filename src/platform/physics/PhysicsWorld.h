@@ -105,6 +105,8 @@ private:
     void SyncBody(Rigidbody2D& rb, float dt);
     void ApplySettings(Rigidbody2D& rb);
     void SyncCollider(Collider& c);
+    void TakeUpCollider(Collider& c);
+    bool SameAsLastSync(const Collider& c) const;
     void ApplyMass(Rigidbody2D& rb);
     void WriteBackAfterStep();
     void CollectTriggerEvents();
@@ -131,6 +133,7 @@ private:
     // kinematic bodies moving; the static and kinematic trigger pairs are looked for when it moved.
     uint64_t layoutVersion_ = 1;
     uint64_t layoutChecked_ = 0;
+    uint64_t bodiesVersion_ = 1; // counts bodies joining and leaving
     std::map<PairKey, Touching> touching_;
     std::vector<Delivery> deliveries_;
 };
