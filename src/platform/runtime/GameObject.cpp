@@ -65,19 +65,23 @@ void GameObject::SetAsLastSibling() {
 
 const glm::mat4& GameObject::WorldMatrix(uint64_t& stamp) const {
     static_assert(sizeof(Transform) == 10 * sizeof(float), "Transform is compared as plain bytes");
-    static uint64_t lastStamp = 0;
     uint64_t parentStamp = 0;
     const glm::mat4* parentMatrix = parent_ ? &parent_->WorldMatrix(parentStamp) : nullptr;
     if (world_.stamp == 0 || world_.parentStamp != parentStamp ||
-        std::memcmp(&world_.local, &transform, sizeof(Transform)) != 0) {
-        const glm::mat4 m = transform.LocalMatrix();
-        world_.matrix = parentMatrix ? *parentMatrix * m : m;
-        world_.local = transform;
-        world_.parentStamp = parentStamp;
-        world_.stamp = ++lastStamp;
-    }
+        std::memcmp(&world_.local, &transform, sizeof(Transform)) != 0)
+        ComputeWorld(parentMatrix, parentStamp);
     stamp = world_.stamp;
     return world_.matrix;
+}
+
+// Apart from WorldMatrix, whose check of an unchanged chain is what runs nearly always.
+[[gnu::noinline]] void GameObject::ComputeWorld(const glm::mat4* parentMatrix, uint64_t parentStamp) const {
+    static uint64_t lastStamp = 0;
+    const glm::mat4 m = transform.LocalMatrix();
+    world_.matrix = parentMatrix ? *parentMatrix * m : m;
+    world_.local = transform;
+    world_.parentStamp = parentStamp;
+    world_.stamp = ++lastStamp;
 }
 
 const glm::mat4& GameObject::WorldInverse() const {

@@ -102,6 +102,7 @@ private:
 
     // The inverse of the world matrix, kept with it.
     const glm::mat4& WorldInverse() const;
+    void ComputeWorld(const glm::mat4* parentMatrix, uint64_t parentStamp) const;
 
     // The world matrix as last computed, and what from: it holds while the transform is the same
     // bit for bit and the parent's matrix still has the stamp it had then. The physics and the
