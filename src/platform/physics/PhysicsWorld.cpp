@@ -530,6 +530,12 @@ bool PhysicsWorld::Overlapping(const Collider& a, const Collider& b) {
 void PhysicsWorld::MarkRecheck(const Collider& c) {
     for (auto& [key, pair] : touching_)
         if (key.first == c.serial_ || key.second == c.serial_) pair.recheck = true;
+    movingRechecks_ = true; // may be a pair with a dynamic body
+}
+
+bool PhysicsWorld::HasDynamicBody(const Collider& a, const Collider& b) {
+    auto dynamic = [](const Collider& c) { return c.fixture_ && c.fixture_->GetBody()->GetType() == b2_dynamicBody; };
+    return dynamic(a) || dynamic(b);
 }
 
 void PhysicsWorld::DetachFixture(Collider& c) {
@@ -586,8 +592,9 @@ void PhysicsWorld::CollectTriggerEvents() {
 
     // 2. Pairs Box2D never makes: a kinematic body with a static or kinematic one. Their overlaps
     // change only when such bodies move or shapes come and go.
-    if (layoutVersion_ != layoutChecked_) {
-        layoutChecked_ = layoutVersion_;
+    const bool layoutChanged = layoutVersion_ != layoutChecked_;
+    layoutChecked_ = layoutVersion_;
+    if (layoutChanged) {
         for (Rigidbody2D* rb : bodies_) {
             b2Body* body = rb->body_;
             if (body->GetType() != b2_kinematicBody) continue;
@@ -611,11 +618,16 @@ void PhysicsWorld::CollectTriggerEvents() {
     }
 
     // 3. Pairs nothing else watches (found in 2, or whose Box2D contact was dropped by a rebuild).
+    // Those of static and kinematic bodies only part after the layout changed; a pair with a
+    // dynamic body is tested every step until Box2D reports it again.
+    if (!layoutChanged && !movingRechecks_) return;
+    movingRechecks_ = false;
     for (auto it = touching_.begin(); it != touching_.end();) {
         if (it->second.recheck && !Overlapping(*it->second.a, *it->second.b)) {
             queue(it->second.a, it->second.b, false);
             it = touching_.erase(it);
         } else {
+            if (it->second.recheck && HasDynamicBody(*it->second.a, *it->second.b)) movingRechecks_ = true;
             ++it;
         }
     }

@@ -119,6 +119,7 @@ private:
     void MarkRecheck(const Collider& c);
     void WakeAround(b2Body* body, bool solidOnly);
     static bool Overlapping(const Collider& a, const Collider& b);
+    static bool HasDynamicBody(const Collider& a, const Collider& b);
     static PairKey KeyOf(const Collider& a, const Collider& b);
 
     std::unique_ptr<b2World> world_;
@@ -134,6 +135,7 @@ private:
     uint64_t layoutVersion_ = 1;
     uint64_t layoutChecked_ = 0;
     uint64_t bodiesVersion_ = 1; // counts bodies joining and leaving
+    bool movingRechecks_ = false; // a pair to test again may have a dynamic body
     std::map<PairKey, Touching> touching_;
     std::vector<Delivery> deliveries_;
 };
