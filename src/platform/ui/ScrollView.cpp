@@ -42,8 +42,15 @@ RectTransform* ScrollView::ViewRect() const {
 ScrollView::Bounds ScrollView::ViewBounds() const {
     RectTransform* v = ViewRect();
     if (!v) return {};
-    RectPlacement p = v->Placement();
-    return {p.Min(), p.Max()};
+    if (!v->gameObject().parent()) {
+        const RectPlacement p = v->Placement(); // a root canvas is placed as the whole screen
+        return {p.Min(), p.Max()};
+    }
+    // RectPlacement's Min and Max from the size and pivot alone, which Size() and pivot() give
+    // without the affine maps up to the canvas.
+    const glm::vec2 size = v->Size();
+    const glm::vec2 min = -v->pivot() * size;
+    return {min, min + size};
 }
 
 ScrollView::Bounds ScrollView::ContentBounds() const {
@@ -51,9 +58,10 @@ ScrollView::Bounds ScrollView::ContentBounds() const {
     RectTransform* v = ViewRect();
     if (!c || !v) return {};
     RectPlacement vp = v->Placement();
+    const glm::mat3 toLocal = glm::inverse(vp.toCanvas); // RectPlacement::ToLocal's, taken once
     Bounds b{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(std::numeric_limits<float>::lowest())};
     for (glm::vec2 corner : c->CanvasCorners()) {
-        glm::vec2 l = vp.ToLocal(corner);
+        glm::vec2 l = glm::vec2(toLocal * glm::vec3(corner, 1.0f));
         b.min = glm::min(b.min, l);
         b.max = glm::max(b.max, l);
     }
