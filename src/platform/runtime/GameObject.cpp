@@ -101,7 +101,8 @@ glm::mat4 GameObject::LocalToWorld() const {
 
 glm::vec3 GameObject::WorldPosition() const {
     if (!parent_) return transform.localPosition;
-    return glm::vec3(parent_->LocalToWorld() * glm::vec4(transform.localPosition, 1.0f));
+    uint64_t stamp;
+    return glm::vec3(parent_->WorldMatrix(stamp) * glm::vec4(transform.localPosition, 1.0f));
 }
 
 void GameObject::SetWorldPosition(const glm::vec3& p) {
