@@ -84,8 +84,7 @@ private:
     // object: while these hold, the same shape would come out.
     struct Synced {
         bool valid = false;
-        uint64_t bodies = 0;     // the world's count of bodies joining and leaving
-        uint64_t frameStamp = 0; // the body's frame memo
+        glm::vec2 scale{0.0f}; // the object's world scale
         glm::vec2 offset{0.0f};
         glm::vec2 size{0.0f};
     };

@@ -209,7 +209,6 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     def.allowSleep = rb.sleepingAllowed;
     rb.body_ = world_->CreateBody(&def);
     ++layoutVersion_;
-    ++bodiesVersion_;
     rb.applied_ = rb.Wanted();
     rb.pose_ = f;
     rb.frame_ = f;
@@ -238,7 +237,6 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     DetachCollidersOf(rb);
     world_->DestroyBody(rb.body_);
     ++layoutVersion_;
-    ++bodiesVersion_;
     rb.body_ = nullptr;
     std::erase(bodies_, &rb);
 }
@@ -372,22 +370,21 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     Collider::Synced& s = c.synced_;
     s.valid = syncing_ && c.fixture_ && c.attached_ && &c.attached_->gameObject() == &c.gameObject();
     if (!s.valid) return;
-    s.bodies = bodiesVersion_;
-    s.frameStamp = c.attached_->frameMemo_.stamp;
+    s.scale = c.attached_->frame_.scale;
     s.offset = c.offset;
     s.size = c.SizeSetting();
 }
 
 bool PhysicsWorld::SameAsLastSync(const Collider& c) const {
-    // The body's object and its parents are as they were (the frame memo's stamp says so) and no
-    // body came or went, so the collider finds the same body in the same frame.
+    // Its object's first Rigidbody2D is still its body, in the world, so FindAttachedBody would
+    // give that body again; the shape comes from the object's scale and the collider's settings.
     const Collider::Synced& s = c.synced_;
     const Rigidbody2D* rb = c.attached_;
     const Collider::Built& built = c.built_;
-    return s.valid && c.fixture_ && rb && rb->body_ && built.body == rb->body_ && s.bodies == bodiesVersion_ &&
-           s.frameStamp == rb->frameMemo_.stamp && SameBits(s.offset, c.offset) &&
-           SameBits(s.size, c.SizeSetting()) && built.isTrigger == c.isTrigger && built.friction == c.friction &&
-           built.restitution == c.restitution && built.density == c.density;
+    return s.valid && c.fixture_ && rb && rb->body_ && built.body == rb->body_ &&
+           c.gameObject().GetComponent<Rigidbody2D>() == rb && SameBits(s.scale, rb->frame_.scale) &&
+           SameBits(s.offset, c.offset) && SameBits(s.size, c.SizeSetting()) && built.isTrigger == c.isTrigger &&
+           built.friction == c.friction && built.restitution == c.restitution && built.density == c.density;
 }
 
 void PhysicsWorld::TakeUpCollider(Collider& c) {

@@ -134,7 +134,6 @@ private:
     // kinematic bodies moving; the static and kinematic trigger pairs are looked for when it moved.
     uint64_t layoutVersion_ = 1;
     uint64_t layoutChecked_ = 0;
-    uint64_t bodiesVersion_ = 1; // counts bodies joining and leaving
     bool movingRechecks_ = false; // a pair to test again may have a dynamic body
     std::map<PairKey, Touching> touching_;
     std::vector<Delivery> deliveries_;
