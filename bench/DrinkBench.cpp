@@ -154,8 +154,12 @@ void BM_DrinkBareBox2D(benchmark::State& state) {
         return;
     }
     DrinkRun run(int(state.range(0)), false);
+    if (!run.app) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
     if (run.physics().StateHash() != rec.startHash) {
-        state.SkipWithError("the scene did not come out the same the second time; the replay would do other work");
+        state.SkipWithError("the scene came out different the second time; the replay would do other work");
         return;
     }
     b2World& bare = run.physics().box2d();

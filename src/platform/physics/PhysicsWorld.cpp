@@ -383,8 +383,9 @@ bool PhysicsWorld::SameAsLastSync(const Collider& c) const {
     const Collider::Built& built = c.built_;
     return s.valid && c.fixture_ && rb && rb->body_ && built.body == rb->body_ &&
            c.gameObject().GetComponent<Rigidbody2D>() == rb && SameBits(s.scale, rb->frame_.scale) &&
-           SameBits(s.offset, c.offset) && SameBits(s.size, c.SizeSetting()) && built.isTrigger == c.isTrigger &&
-           built.friction == c.friction && built.restitution == c.restitution && built.density == c.density;
+           SameBits(s.offset, c.offset) && SameBits(s.size, c.SizeSetting()) &&
+           built.isTrigger == c.isTrigger && built.friction == c.friction &&
+           built.restitution == c.restitution && built.density == c.density;
 }
 
 void PhysicsWorld::TakeUpCollider(Collider& c) {
@@ -531,7 +532,9 @@ void PhysicsWorld::MarkRecheck(const Collider& c) {
 }
 
 bool PhysicsWorld::HasDynamicBody(const Collider& a, const Collider& b) {
-    auto dynamic = [](const Collider& c) { return c.fixture_ && c.fixture_->GetBody()->GetType() == b2_dynamicBody; };
+    auto dynamic = [](const Collider& c) {
+        return c.fixture_ && c.fixture_->GetBody()->GetType() == b2_dynamicBody;
+    };
     return dynamic(a) || dynamic(b);
 }
 
