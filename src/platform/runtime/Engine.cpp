@@ -467,20 +467,20 @@ size_t Engine::RunningRoutineCount() const {
 }
 
 void Engine::RunRoutines() {
-    struct Candidate {
-        uint64_t seq;
-        uint32_t index;
-        uint32_t generation;
-    };
-    std::vector<Candidate> due;
+    // Kept across frames so the pass does not allocate. A wait for seconds that is not over is
+    // left out: nothing in this pass moves game time.
+    std::vector<DueRoutine>& due = dueRoutines_;
+    due.clear();
     for (uint32_t i = 0; i < slots_.size(); ++i) {
         const RoutineSlot& s = slots_[i];
         if (!s.coro || s.running || s.stopAsked) continue;
-        if (s.coro.promise().wait.startFrame >= time.frameCount) continue;
+        const WaitState& w = s.coro.promise().wait;
+        if (w.startFrame >= time.frameCount) continue;
+        if (w.kind == WaitKind::Seconds && time.time - w.startTime + kTimeSlack < double(w.seconds)) continue;
         due.push_back({s.waitSeq, i, s.generation});
     }
-    std::sort(due.begin(), due.end(), [](const Candidate& a, const Candidate& b) { return a.seq < b.seq; });
-    for (const Candidate& c : due) {
+    std::sort(due.begin(), due.end(), [](const DueRoutine& a, const DueRoutine& b) { return a.seq < b.seq; });
+    for (const DueRoutine& c : due) {
         RoutineSlot& s = slots_[c.index];
         // An earlier routine of this pass may have stopped this one or made it wait anew.
         if (s.generation != c.generation || !s.coro || s.stopAsked || s.waitSeq != c.seq) continue;

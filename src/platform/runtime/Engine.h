@@ -145,6 +145,11 @@ private:
         double due;
         std::function<void()> call;
     };
+    struct DueRoutine {
+        uint64_t seq;
+        uint32_t index;
+        uint32_t generation;
+    };
     struct PendingLoad {
         std::string name;
         int64_t notBeforeFrame;
@@ -187,6 +192,7 @@ private:
     std::vector<RoutineSlot> slots_;
     std::vector<uint32_t> freeSlots_;
     uint64_t nextWaitSeq_ = 1;
+    std::vector<DueRoutine> dueRoutines_; // RunRoutines' list, kept for its capacity
     std::vector<PendingInvoke> invokes_;
 };
 
