@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
+
 #include <string>
 #include <vector>
 
@@ -11,21 +13,10 @@ using namespace qz;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = EngineFixture::kFrame;
 
-struct AnimatorTest : ::testing::Test {
-    Engine engine;
+struct AnimatorTest : EngineFixture {
     AnimatorSystem animators{engine};
-
-    void SetUp() override {
-        Log::SetEcho(false);
-        Log::Clear();
-    }
-    void RunFor(float seconds) {
-        int n = int(seconds / kFrame + 0.5f);
-        for (int i = 0; i < n; ++i)
-            engine.RunFrame(kFrame, false);
-    }
     void Frame() { engine.RunFrame(kFrame, false); }
 
     // A settings drop-down: "default" (closed), "open" slides it down, "close" slides it up.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
+
 #include <string>
 #include <vector>
 
@@ -10,21 +12,10 @@ using namespace qz;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = EngineFixture::kFrame;
 
-struct TweenTest : ::testing::Test {
-    Engine engine;
+struct TweenTest : EngineFixture {
     TweenSystem tweens{engine};
-
-    void SetUp() override {
-        Log::SetEcho(false);
-        Log::Clear();
-    }
-    void RunFor(float seconds) {
-        int n = int(seconds / kFrame + 0.5f);
-        for (int i = 0; i < n; ++i)
-            engine.RunFrame(kFrame, false);
-    }
 };
 
 // Starts a routine from its first frame, like a boot sequence does.
