@@ -484,6 +484,9 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::WriteBackAfterStep() {
+    // Until an object with children is placed, every body's object is where the sync before the
+    // step found it, so its frame from then stands.
+    bool placedAParent = false;
     for (Rigidbody2D* rb : bodies_) {
         b2Body* body = rb->body_;
         if (body->GetType() == b2_staticBody) continue;
@@ -502,9 +505,11 @@ void PhysicsWorld::WriteBackAfterStep() {
         const float angle = body->GetAngle();
         if (p == rb->stepStartPosition_ && angle == rb->stepStartAngle_) continue;
         if (body->GetType() == b2_kinematicBody) ++layoutVersion_; // moved by its velocity
-        PlaceInPlane(rb->gameObject(), FrameOf(rb->gameObject(), rb->frameMemo_), p,
+        GameObject& object = rb->gameObject();
+        PlaceInPlane(object, placedAParent ? FrameOf(object, rb->frameMemo_) : rb->frame_, p,
                      angle != rb->stepStartAngle_ ? std::optional<float>(angle) : std::nullopt);
-        rb->pose_ = FrameOf(rb->gameObject(), rb->frameMemo_);
+        rb->pose_ = FrameOf(object, rb->frameMemo_);
+        if (!object.children().empty()) placedAParent = true;
     }
 }
 
