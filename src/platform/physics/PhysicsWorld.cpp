@@ -209,6 +209,9 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     def.allowSleep = rb.sleepingAllowed;
     rb.body_ = world_->CreateBody(&def);
     ++layoutVersion_;
+    for (const auto& c : rb.gameObject().components())
+        if (auto* other = dynamic_cast<Rigidbody2D*>(c.get()); other && other != &rb && other->body_)
+            bodiesShareAnObject_ = true;
     rb.applied_ = rb.Wanted();
     rb.pose_ = f;
     rb.frame_ = f;
@@ -484,9 +487,9 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::WriteBackAfterStep() {
-    // Until an object with children is placed, every body's object is where the sync before the
-    // step found it, so its frame from then stands.
-    bool placedAParent = false;
+    // Until an object with children (or one with two bodies) is placed, every body's object is
+    // where the sync before the step found it, so its frame from then stands.
+    bool placedAParent = bodiesShareAnObject_;
     for (Rigidbody2D* rb : bodies_) {
         b2Body* body = rb->body_;
         if (body->GetType() == b2_staticBody) continue;
