@@ -27,37 +27,21 @@
 #include <filesystem>
 #include <map>
 
-#include "app/App.h"
-#include "app/Script.h"
+#include "BenchGame.h"
 #include "core/GameManager.h"
 #include "drink_scene/IngameManager.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera2D.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/runtime/Log.h"
 
 namespace {
 
 constexpr float kStep = 0.02f;
 
 // A drink scene after its first fill, tilted a little, with `balls` toppings in it.
-struct DrinkRun {
-    std::string dir;
-    std::unique_ptr<App> app;
-
-    DrinkRun(int balls, bool window) {
-        qz::Log::SetEcho(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "quenzy-bench-XXXXXX").string();
-        dir = mkdtemp(pattern.data()) ? pattern : "";
-        AppOptions o;
-        o.dataDir = dir;
-        o.clock = 1797984000;
-        o.window = window;
-        o.vsync = false;
-        app = App::Create(o, nullptr);
+struct DrinkRun : BenchGame {
+    DrinkRun(int balls, bool window) : BenchGame(window) {
         if (!app) return;
-        app->Start();
-        WaitGameTime(*app, 7.0);
         GameManager::ins->indexMilk = 3;
         GameManager::ins->modeGame = ModeGame::defaultMode;
         app->engine().LoadScene("Game");
@@ -67,10 +51,6 @@ struct DrinkRun {
             if (i % 20 == 19) WaitGameTime(*app, 0.1); // let them spread out as they fall
         }
         WaitGameTime(*app, 2.0);
-    }
-    ~DrinkRun() {
-        app.reset();
-        std::filesystem::remove_all(dir);
     }
     qz::PhysicsWorld& physics() { return *qz::PhysicsWorld::For(app->engine()); }
 };
@@ -192,11 +172,15 @@ BENCHMARK(BM_DrinkBareBox2D)->Arg(17)->Arg(100)->Arg(1000)->Iterations(kRecorded
 
 // --- Drawing
 
+// False, with the benchmark skipped, where no window can be opened.
+bool HasDisplay(benchmark::State& state) {
+    if (std::getenv("DISPLAY")) return true;
+    state.SkipWithError("no display: run under xvfb-run");
+    return false;
+}
+
 void BM_DrinkFrameWindow(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display: run under xvfb-run");
-        return;
-    }
+    if (!HasDisplay(state)) return;
     DrinkRun run(100, true);
     if (!run.app) {
         state.SkipWithError("no window");
@@ -209,10 +193,7 @@ BENCHMARK(BM_DrinkFrameWindow)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->Use
 
 // The same sprites drawn by hand into the same window: the floor the game's drawing stands on.
 void BM_DrinkBareSdlDraw(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display: run under xvfb-run");
-        return;
-    }
+    if (!HasDisplay(state)) return;
     DrinkRun run(100, true);
     if (!run.app) {
         state.SkipWithError("no window");

@@ -160,6 +160,9 @@ void RealWorldGravity::SetGravity(glm::vec2 g) {
 }
 
 void RealWorldGravity::LogGravity() {
+    // Formatting every frame costs more than the rest of the check; only a new value can log.
+    if (loggedRot_ && *loggedRot_ == gyroRot) return;
+    loggedRot_ = gyroRot;
     std::string shown = fmt::format("({:.2f}, {:.2f}, {:.2f})", gyroRot.x, gyroRot.y, gyroRot.z);
     if (shown == loggedGravity_) return;
     qz::Log::Info("xa nuoc" + shown);

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <optional>
 // Turns the phone's tilt into the gravity of the drink scene: every 0.1 s the accelerometer
 // reading becomes the physics gravity, and every frame the gravity pivot (from which the liquid
 // hangs) turns a little further toward it, so the surface follows the tilt smoothly. It also
@@ -63,4 +65,5 @@ private:
     void LogGravity();
 
     std::string loggedGravity_;
+    std::optional<glm::vec3> loggedRot_; // the value behind loggedGravity_
 };
