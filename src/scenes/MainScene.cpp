@@ -14,6 +14,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/ChatScreen.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 
@@ -473,8 +474,7 @@ void SetupMainScene(qz::Engine& engine) {
                "Pour your own milk, drop in toppings and keep up to eight creations in your gallery.");
     ui.DIY_mode = diy.SelfRef();
     GameObject& chat = ModeScreen(root, ui, "chatMode", "Chat");
-    ComingSoon(chat, "ui/mode_chat", "Chat", kChatText,
-               "Tap fun questions and chat with your bubble-tea buddy.");
+    BuildChatScreen(chat);
     ui.chatMode = chat.SelfRef();
     GameObject& video = ModeScreen(root, ui, "videoMode", "Video Call");
     ComingSoon(video, "ui/mode_video", "Video Call", kVideoText,

@@ -1,0 +1,9 @@
+#pragma once
+// Something the chat copies again and again (a chip, a bubble): makes one new copy as the last
+// child of `parent` and returns it.
+
+#include <functional>
+
+#include "platform/runtime/GameObject.h"
+
+using ObjectTemplate = std::function<qz::GameObject&(qz::GameObject& parent)>;
