@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     cli.add_option("--out", outDir, "Folder for the headless demo's screenshots")->capture_default_str();
     cli.add_flag("--events", events, "Print the stored analytics events and exit");
     int quitAfterFrames = 0;
-    cli.add_option("--quit-after-frames", quitAfterFrames, "Quit after this many frames (for timing the start)")
+    cli.add_option("--quit-after-frames", quitAfterFrames,
+                   "Quit after this many frames (for timing the start)")
         ->check(CLI::PositiveNumber);
     try {
         cli.parse(argc, argv);
@@ -106,7 +107,8 @@ int main(int argc, char** argv) {
     if (options.window && !script) return RunWindow(*app, quitAfterFrames);
     if (!script && quitAfterFrames > 0) {
         app->Start();
-        for (int i = 0; i < quitAfterFrames; ++i) app->Frame(App::kHeadlessFrame);
+        for (int i = 0; i < quitAfterFrames; ++i)
+            app->Frame(App::kHeadlessFrame);
         app->engine().NotifyQuit();
         return 0;
     }
