@@ -13,6 +13,7 @@
 #include "app/Dump.h"
 #include "app/Script.h"
 #include "app/WindowRun.h"
+#include "platform/media/SyntheticCameras.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
 #include "platform/storage/DefaultDataDir.h"
@@ -57,8 +58,15 @@ int main(int argc, char** argv) {
     cli.add_option("--dump", dumpPath, "Where to write the dump when the script ends");
     cli.add_option("--out", outDir, "Folder for the headless demo's screenshots")->capture_default_str();
     cli.add_flag("--events", events, "Print the stored analytics events and exit");
+    std::string cameras;
+    bool refusePermissions = false;
+    cli.add_option("--cameras", cameras,
+                   "Synthetic cameras instead of the machine's: front,back | front | back | none");
+    cli.add_flag("--refuse-permissions", refusePermissions,
+                 "The player refuses every permission (the camera)");
     int quitAfterFrames = 0;
-    cli.add_option("--quit-after-frames", quitAfterFrames, "Quit after this many frames (for timing the start)")
+    cli.add_option("--quit-after-frames", quitAfterFrames,
+                   "Quit after this many frames (for timing the start)")
         ->check(CLI::PositiveNumber);
     try {
         cli.parse(argc, argv);
@@ -72,6 +80,10 @@ int main(int argc, char** argv) {
     AppOptions options;
     options.dataDir = dataDir;
     options.offline = offline;
+    if (!cameras.empty() && !qz::SyntheticCameras::ParseList(cameras))
+        return UsageError("--cameras takes front,back | front | back | none, not \"" + cameras + "\"");
+    options.cameras = cameras;
+    options.refusePermissions = refusePermissions;
     if (!clock.empty()) {
         options.clock = qz::WallClock::Parse(clock);
         if (!options.clock) return UsageError("--clock takes YYYY-MM-DDTHH:MM:SS, not \"" + clock + "\"");
@@ -106,7 +118,8 @@ int main(int argc, char** argv) {
     if (options.window && !script) return RunWindow(*app, quitAfterFrames);
     if (!script && quitAfterFrames > 0) {
         app->Start();
-        for (int i = 0; i < quitAfterFrames; ++i) app->Frame(App::kHeadlessFrame);
+        for (int i = 0; i < quitAfterFrames; ++i)
+            app->Frame(App::kHeadlessFrame);
         app->engine().NotifyQuit();
         return 0;
     }

@@ -4,6 +4,8 @@
 
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/media/SyntheticCameras.h"
+#include "platform/media/V4l2Cameras.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
 #include "platform/services/Services.h"
@@ -59,12 +61,20 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
     tweens_ = std::make_unique<qz::TweenSystem>(*engine_);
     animators_ = std::make_unique<qz::AnimatorSystem>(*engine_);
     if (renderer_) render_ = std::make_unique<qz::RenderSystem>(e, *renderer_);
-    if (options_.clock) qz::WallClock::Set(*options_.clock);
-    else qz::WallClock::UseSystem();
+    if (options_.clock)
+        qz::WallClock::Set(*options_.clock);
+    else
+        qz::WallClock::UseSystem();
     if (options_.offline) network_.SetOverride(false);
 
     qz::Prefs::Use(store_.get());
-    qz::Device::Use({&network_, &haptics_, &screens_});
+    permissions_.SetPlayerGrants(!options_.refusePermissions);
+    qz::Device::Use({&network_, &haptics_, &screens_, &permissions_});
+    if (options_.window && options_.cameras.empty())
+        cameras_ = std::make_unique<qz::Cameras>(std::make_unique<qz::V4l2Cameras>());
+    else if (!UseSyntheticCameras(options_.cameras.empty() ? "front,back" : options_.cameras))
+        UseSyntheticCameras("none");
+    qz::Media::Use(cameras_.get());
     adUnits_ = qz::LoadAdUnitSettings(options_.dataDir + "/" + qz::AdUnitSettings::kFileName);
     mediation_ = std::make_unique<qz::LocalMediation>(*engine_, qz::LocalMediationSettings{},
                                                       [this] { return network_.IsReachable(); });
@@ -82,12 +92,17 @@ App::~App() {
     engine_.reset();
     qz::Prefs::Use(nullptr);
     qz::Device::Use({});
+    qz::Media::Use(nullptr);
     qz::Services::Use({});
 }
 
-void App::Start() { engine_->StartScene("Loading"); }
+void App::Start() {
+    engine_->StartScene("Loading");
+}
 
-void App::Frame(float dt) { engine_->RunFrame(dt, options_.window); }
+void App::Frame(float dt) {
+    engine_->RunFrame(dt, options_.window);
+}
 
 bool App::Screenshot(const std::string& path) {
     if (!render_) {
@@ -103,4 +118,21 @@ void App::SetPointerHeld(bool held) {
     if (scriptPointer_) scriptPointer_->Set(held, qz::Input::Get().pointer.position);
 }
 
-glm::vec2 App::Gravity() const { return physics_->gravity(); }
+glm::vec2 App::Gravity() const {
+    return physics_->gravity();
+}
+
+bool App::UseSyntheticCameras(const std::string& list) {
+    std::optional<std::vector<qz::CameraDevice>> devices = qz::SyntheticCameras::ParseList(list);
+    if (!devices) {
+        qz::Log::Error("cameras \"{}\": not a list of front and back", list);
+        return false;
+    }
+    qz::Engine* engine = engine_.get();
+    auto backend = std::make_unique<qz::SyntheticCameras>(*devices, [engine] { return engine->time.time; });
+    if (cameras_)
+        cameras_->UseBackend(std::move(backend));
+    else
+        cameras_ = std::make_unique<qz::Cameras>(std::move(backend));
+    return true;
+}

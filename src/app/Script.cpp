@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Taps.h"
 #include "platform/input/Input.h"
+#include "platform/media/SyntheticCameras.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
 #include "platform/storage/Json.h"
@@ -37,13 +38,15 @@ bool ParseStep(const ordered_json& j, size_t i, ScriptStep& s, std::string* erro
         return true;
     }
     if (key == "frames") {
-        if (!v.is_number_integer() || v.get<int64_t>() < 0) return Fail(error, i, "\"frames\" takes a count >= 0");
+        if (!v.is_number_integer() || v.get<int64_t>() < 0)
+            return Fail(error, i, "\"frames\" takes a count >= 0");
         s.kind = Kind::Frames;
         s.frames = v.get<int64_t>();
         return true;
     }
     if (key == "tap" || key == "screenshot") {
-        if (!v.is_string() || v.get<std::string>().empty()) return Fail(error, i, "\"" + key + "\" takes a name");
+        if (!v.is_string() || v.get<std::string>().empty())
+            return Fail(error, i, "\"" + key + "\" takes a name");
         s.kind = key == "tap" ? Kind::Tap : Kind::Screenshot;
         s.text = v.get<std::string>();
         return true;
@@ -52,6 +55,14 @@ bool ParseStep(const ordered_json& j, size_t i, ScriptStep& s, std::string* erro
     if (key == "network") return wantBool(Kind::Network);
     if (key == "focus") return wantBool(Kind::Focus);
     if (key == "pause") return wantBool(Kind::Pause);
+    if (key == "permissions") return wantBool(Kind::Permissions);
+    if (key == "cameras") {
+        if (!v.is_string() || !qz::SyntheticCameras::ParseList(v.get<std::string>()))
+            return Fail(error, i, "\"cameras\" takes \"front,back\", \"front\", \"back\" or \"none\"");
+        s.kind = Kind::Cameras;
+        s.text = v.get<std::string>();
+        return true;
+    }
     if (key == "quit") {
         if (v != true) return Fail(error, i, "\"quit\" takes true");
         s.kind = Kind::Quit;
@@ -114,23 +125,46 @@ void WaitGameTime(App& app, double seconds) {
 bool RunStep(App& app, const ScriptStep& s) {
     qz::Engine& e = app.engine();
     switch (s.kind) {
-    case Kind::Wait: WaitGameTime(app, s.seconds); break;
+    case Kind::Wait:
+        WaitGameTime(app, s.seconds);
+        break;
     case Kind::Frames:
-        for (int64_t i = 0; i < s.frames; ++i) app.Frame(App::kHeadlessFrame);
+        for (int64_t i = 0; i < s.frames; ++i)
+            app.Frame(App::kHeadlessFrame);
         break;
     case Kind::Tap:
         if (!Tap(e, s.text)) qz::Log::Error("tap: no active clickable object named \"{}\"", s.text);
         break;
-    case Kind::Hold: app.SetPointerHeld(s.flag); break;
-    case Kind::Accel: app.accelerometers().script().Set(s.accel); break;
-    case Kind::Network: app.network().SetOverride(s.flag); break;
-    case Kind::Focus: e.NotifyFocus(s.flag); break;
-    case Kind::Pause: e.NotifyPause(s.flag); break;
-    case Kind::Clock: qz::WallClock::Set(s.clock); break;
+    case Kind::Hold:
+        app.SetPointerHeld(s.flag);
+        break;
+    case Kind::Accel:
+        app.accelerometers().script().Set(s.accel);
+        break;
+    case Kind::Network:
+        app.network().SetOverride(s.flag);
+        break;
+    case Kind::Focus:
+        e.NotifyFocus(s.flag);
+        break;
+    case Kind::Pause:
+        e.NotifyPause(s.flag);
+        break;
+    case Kind::Clock:
+        qz::WallClock::Set(s.clock);
+        break;
     case Kind::Screenshot:
         if (!app.Screenshot(s.text)) qz::Log::Error("screenshot \"{}\" could not be saved", s.text);
         break;
-    case Kind::Quit: e.NotifyQuit(); return false;
+    case Kind::Cameras:
+        app.UseSyntheticCameras(s.text);
+        break;
+    case Kind::Permissions:
+        app.permissions().SetPlayerGrants(s.flag);
+        break;
+    case Kind::Quit:
+        e.NotifyQuit();
+        return false;
     }
     return true;
 }
