@@ -13,6 +13,7 @@
 #include "app/Dump.h"
 #include "app/Script.h"
 #include "app/WindowRun.h"
+#include "platform/media/SyntheticCameras.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
 #include "platform/storage/DefaultDataDir.h"
@@ -57,6 +58,12 @@ int main(int argc, char** argv) {
     cli.add_option("--dump", dumpPath, "Where to write the dump when the script ends");
     cli.add_option("--out", outDir, "Folder for the headless demo's screenshots")->capture_default_str();
     cli.add_flag("--events", events, "Print the stored analytics events and exit");
+    std::string cameras;
+    bool refusePermissions = false;
+    cli.add_option("--cameras", cameras,
+                   "Synthetic cameras instead of the machine's: front,back | front | back | none");
+    cli.add_flag("--refuse-permissions", refusePermissions,
+                 "The player refuses every permission (the camera)");
     int quitAfterFrames = 0;
     cli.add_option("--quit-after-frames", quitAfterFrames,
                    "Quit after this many frames (for timing the start)")
@@ -73,6 +80,10 @@ int main(int argc, char** argv) {
     AppOptions options;
     options.dataDir = dataDir;
     options.offline = offline;
+    if (!cameras.empty() && !qz::SyntheticCameras::ParseList(cameras))
+        return UsageError("--cameras takes front,back | front | back | none, not \"" + cameras + "\"");
+    options.cameras = cameras;
+    options.refusePermissions = refusePermissions;
     if (!clock.empty()) {
         options.clock = qz::WallClock::Parse(clock);
         if (!options.clock) return UsageError("--clock takes YYYY-MM-DDTHH:MM:SS, not \"" + clock + "\"");

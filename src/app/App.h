@@ -11,10 +11,12 @@
 #include "platform/anim/TweenSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Haptics.h"
+#include "platform/device/Permissions.h"
 #include "platform/device/Reachability.h"
 #include "platform/device/SystemScreens.h"
 #include "platform/input/AccelerometerSystem.h"
 #include "platform/input/ScriptPointer.h"
+#include "platform/media/Cameras.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
@@ -32,6 +34,10 @@ struct AppOptions {
     bool offline = false;         // report no network from the start
     bool window = false;          // draw into a window (else headless, on a virtual clock)
     bool vsync = true;            // a window waits for the display between frames
+    // Synthetic cameras ("front,back", "front", "none"); empty: the machine's cameras in a
+    // window, a front and a rear synthetic camera headless.
+    std::string cameras;
+    bool refusePermissions = false; // the player refuses every permission asked for
 };
 
 class App {
@@ -54,6 +60,10 @@ public:
     qz::KeyValueStore& store() { return *store_; }
     qz::Reachability& network() { return network_; }
     qz::Haptics& haptics() { return haptics_; }
+    qz::Permissions& permissions() { return permissions_; }
+    qz::Cameras& cameras() { return *cameras_; }
+    // Synthetic cameras from a list ("front,back", "none") from now on; false for a bad list.
+    bool UseSyntheticCameras(const std::string& list);
     qz::AnalyticsService& analytics() { return *analytics_; }
     qz::AccelerometerSystem& accelerometers() { return *accelerometers_; }
     // Null in headless runs.
@@ -75,6 +85,8 @@ private:
     qz::Reachability network_;
     qz::Haptics haptics_;
     qz::SystemScreens screens_;
+    qz::Permissions permissions_;
+    std::unique_ptr<qz::Cameras> cameras_;
     std::unique_ptr<qz::AnalyticsService> analytics_;
     std::unique_ptr<qz::Engine> engine_;
     // The engine's platform pieces, in the order they join the frame; they go before the engine.

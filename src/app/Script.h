@@ -10,6 +10,8 @@
 //   {"pause": true|false}
 //   {"clock": "YYYY-MM-DDTHH:MM:SS"}
 //   {"screenshot": "file.png"}
+//   {"cameras": "front,back"}    synthetic cameras from now on ("front", "back", "none", ...)
+//   {"permissions": true|false}  whether the player grants the permissions asked from now on
 //   {"quit": true}               the quit notification, then the run ends
 
 #include <cstdint>
@@ -22,12 +24,26 @@
 class App;
 
 struct ScriptStep {
-    enum class Kind { Wait, Frames, Tap, Hold, Accel, Network, Focus, Pause, Clock, Screenshot, Quit };
+    enum class Kind {
+        Wait,
+        Frames,
+        Tap,
+        Hold,
+        Accel,
+        Network,
+        Focus,
+        Pause,
+        Clock,
+        Screenshot,
+        Cameras,
+        Permissions,
+        Quit
+    };
     Kind kind = Kind::Frames;
     double seconds = 0; // Wait
     int64_t frames = 0; // Frames
-    std::string text;   // Tap: object name; Screenshot: file
-    bool flag = false;  // Hold, Network, Focus, Pause
+    std::string text;   // Tap: object name; Screenshot: file; Cameras: list
+    bool flag = false;  // Hold, Network, Focus, Pause, Permissions
     glm::vec3 accel{0}; // Accel
     int64_t clock = 0;  // Clock: local seconds
 };

@@ -26,4 +26,9 @@ SystemScreens& Screens() {
     return *g_services.screens;
 }
 
+Permissions& Permission() {
+    assert(g_services.permissions && "the app hands over the device services before the game runs");
+    return *g_services.permissions;
+}
+
 } // namespace qz::Device
