@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "chat/ChatData.h"
-#include "chat/ObjectTemplate.h"
+#include "core/ObjectTemplate.h"
 #include "platform/runtime/Engine.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"

@@ -8,7 +8,6 @@
 #include "chat/ChatQuestItem.h"
 #include "chat/ChatRightItem.h"
 #include "chat/ContentSizeFitterExtend.h"
-#include "chat/EmptyListHint.h"
 #include "content/Characters.h"
 #include "content/ChatLines.h"
 #include "platform/anim/Animator.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ShowWhile.h"
 
 namespace {
 
@@ -200,9 +200,9 @@ void BuildChatScreen(GameObject& screen) {
                       content::kCharacters[content::kChatCharacter].name + "!",
                   42, kit::Rgb(176, 146, 124))
         .SetWordWrap(true);
-    auto& empty = view.AddComponent<EmptyListHint>();
-    empty.hint = hint.SelfRef();
-    empty.list = list.SelfRef();
+    auto& empty = view.AddComponent<ShowWhile>();
+    empty.target = hint.SelfRef();
+    empty.condition = [l = list.SelfRef()] { return l && l->children().empty(); };
 
     GameObject& chips = kit::Rect(screen, "chips", kit::kBottom, {0, 210}, {1080, 170});
     GameObject& strip = qz::ui::CreateRect(screen.engine(), &chips, "chatQuestContent",

@@ -17,6 +17,7 @@
 #include "scenes/ChatScreen.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
+#include "scenes/VideoScreen.h"
 
 namespace {
 
@@ -477,8 +478,7 @@ void SetupMainScene(qz::Engine& engine) {
     BuildChatScreen(chat);
     ui.chatMode = chat.SelfRef();
     GameObject& video = ModeScreen(root, ui, "videoMode", "Video Call");
-    ComingSoon(video, "ui/mode_video", "Video Call", kVideoText,
-               "Call your favourite characters and see yourself in the corner.");
+    BuildVideoScreen(video);
     ui.videoMode = video.SelfRef();
 
     // Popups last, so they draw over every screen.

@@ -140,11 +140,11 @@ Canvas Picture(const content::Character& ch, const Canvas& backdrop, const std::
     const float bob = 7 * std::sin(kTau * 2 * loop);
     const Color fur = FurOf(ch.look);
     // Shoulders behind the counter.
-    const Shape body = Ellipse(V(180, 600 + bob * 0.4f), V(150, 140));
+    const Shape body = Ellipse(V(180, 540 + bob * 0.4f), V(125, 125));
     c.FillOutlined(body, Radial(V(140, 520), 200, Lighter(fur, 0.3f), fur), kInk, 5);
     // The character's own cup, raised a little while it talks.
     const float lift = 6 * MouthAt(words, t);
-    const glm::vec2 cup = V(268, 520 - lift + bob * 0.4f);
+    const glm::vec2 cup = V(262, 486 - lift + bob * 0.4f);
     const Color tea = Hex(ch.color);
     c.Fill(Capsule(cup + V(8, -78), cup + V(2, -30), 5), Darker(tea, 0.3f));
     const Shape glass = Polygon({cup + V(-34, -44), cup + V(34, -44), cup + V(26, 48), cup + V(-26, 48)});
@@ -156,7 +156,7 @@ Canvas Picture(const content::Character& ch, const Canvas& backdrop, const std::
     c.FillOutlined(Circle(cup + V(-30, 16), 20), Solid(fur), kInk, 4);
 
     const bool blink = (t >= 1.05f && t < 1.2f) || (t >= 2.95f && t < 3.1f);
-    DrawAnimalFace(c, ch.look, V(180, 350 + bob), 1.8f, MouthAt(words, t), blink ? 0.0f : 1.0f);
+    DrawAnimalFace(c, ch.look, V(180, 318 + bob), 1.4f, MouthAt(words, t), blink ? 0.0f : 1.0f);
     return c;
 }
 

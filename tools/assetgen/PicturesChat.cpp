@@ -68,6 +68,17 @@ void WriteChatPictures(AssetWriter& out) {
     dot.Fill(Circle(V(16, 16), 14), Radial(V(11, 10), 20, kWhite, Hex(0xE8E8E8)));
     out.Picture("ui/dot", dot);
 
+    // The self-view's frame: a white card with a rounded window in it, laid over the camera.
+    Canvas frame(300, 450);
+    frame.Fill(Subtract(RoundRect(V(0, 0), V(300, 450), 4), RoundRect(V(10, 10), V(290, 440), 30)), kWhite);
+    frame.Fill(Outline(RoundRect(V(10, 10), V(290, 440), 30), 1.5f), Hex(0x5A3B2E, 0.25f));
+    out.Picture("ui/selfview_frame", frame);
+
+    // A soft ring that spreads from the caller's picture while the call rings.
+    Canvas wave(256, 256);
+    wave.Fill(Circle(V(128, 128), 124), Radial(V(128, 128), 124, Hex(0xFFFFFF, 0.15f), Hex(0xFFFFFF, 0.9f)));
+    out.Picture("ui/ring_wave", wave);
+
     for (const content::Character& ch : content::kCharacters)
         out.Picture(ch.icon, Avatar(ch.look, Hex(ch.color)));
 }

@@ -11,7 +11,8 @@ RenderTexture::~RenderTexture() {
 uint8_t* RenderTexture::Pixels(glm::ivec2 size) {
     if (size != size_ || pixels_.empty()) {
         size_ = glm::max(size, glm::ivec2(1));
-        pixels_.assign(size_t(size_.x) * size_t(size_.y) * 4, 0);
+        // Converters write whole SIMD blocks and may run a little past the last pixel.
+        pixels_.assign(size_t(size_.x) * size_t(size_.y) * 4 + kSlack, 0);
     }
     return pixels_.data();
 }
@@ -22,6 +23,8 @@ void RenderTexture::Release() {
     size_ = glm::ivec2(0);
     ++version_;
 }
+
+constexpr size_t RenderTexture::kSlack;
 
 uint32_t RenderTexture::At(int x, int y) const {
     if (pixels_.empty() || x < 0 || y < 0 || x >= size_.x || y >= size_.y) return 0;

@@ -18,8 +18,10 @@ public:
     RenderTexture& operator=(const RenderTexture&) = delete;
 
     // Pixels to write into: `size` RGBA pixels, row by row from the top (4 bytes each, R first).
-    // Sized again (and cleared to transparent) when the size changes.
+    // Sized again (and cleared to transparent) when the size changes. kSlack bytes follow the last
+    // pixel.
     uint8_t* Pixels(glm::ivec2 size);
+    static constexpr size_t kSlack = 256;
     // The pixels were written: the next draw uploads them.
     void MarkChanged() { ++version_; }
     // Drops the pixels: the texture shows nothing until it is written again.

@@ -1,5 +1,5 @@
 #pragma once
-// Something the chat copies again and again (a chip, a bubble): makes one new copy as the last
+// Something a screen copies again and again (a chip, a bubble, a list entry): makes one new copy as the last
 // child of `parent` and returns it.
 
 #include <functional>
