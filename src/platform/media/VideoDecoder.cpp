@@ -103,6 +103,8 @@ VideoDecoder::~VideoDecoder() {
 
 bool VideoDecoder::Open(const std::string& file, std::string& error) {
     Close();
+    // Failures come back to the caller, which logs them in the game's log; FFmpeg stays quiet.
+    av_log_set_level(AV_LOG_FATAL);
     file_ = file;
     format_ = OpenFormat(file, error);
     if (!format_) return false;
