@@ -22,7 +22,8 @@ struct DemoStep {
     const char* screenshot; // saved after the steps; null for none
 };
 
-// Boot, the menu, a drink picked and poured, tipped up to drink it dry, then shaken to refill.
+// Boot, the menu, a drink picked and poured, tipped up to drink it dry, then shaken to refill;
+// back in the menu a chat turn and a video call.
 const DemoStep kDemo[] = {
     {"the loading screen fills its bar", R"js([{"wait": 1.0}])js", "01-loading.png"},
     {"the menu opens", R"js([{"wait": 6.5}])js", "02-menu.png"},
@@ -41,6 +42,18 @@ const DemoStep kDemo[] = {
          {"accel": [-3, 0, 0]}, {"frames": 1}, {"accel": [3, 0, 0]}, {"frames": 1}, {"accel": [-3, 0, 0]}, {"frames": 1},
          {"accel": [3, 0, 0]}, {"frames": 1}, {"accel": [0, -1, 0]}, {"wait": 4.0}])js",
      "09-refilling.png"},
+    {"back to the menu, then Chat: ask Mochi a question",
+     R"js([{"tap": "Btn_Back"}, {"wait": 1.5}, {"tap": "Btn_ChatMode"}, {"wait": 0.5}, {"tap": "AddChat(1)"},
+         {"frames": 2}])js",
+     "10-chat-typing.png"},
+    {"a second later Mochi's answer is in", R"js([{"wait": 1.2}])js", "11-chat-answer.png"},
+    {"back, then Video Call: Mochi rings",
+     R"js([{"tap": "Btn_BackToMenu"}, {"wait": 0.5}, {"tap": "Btn_VideoMode"}, {"wait": 0.5},
+         {"tap": "OnItemClick(0)"}, {"wait": 1.5}])js",
+     "12-ringing.png"},
+    {"answer: the call, with the front camera in the corner",
+     R"js([{"tap": "OnButtonAnswerClick"}, {"wait": 1.5}])js", "13-call.png"},
+    {"end the call: back on the list", R"js([{"tap": "OnEndCall"}, {"wait": 0.5}])js", nullptr},
 };
 
 } // namespace

@@ -118,7 +118,8 @@ void BuildRing(GameObject& screen, VideoModeController& video) {
     video.phase2 = phase.SelfRef();
     kit::AddImage(kit::Stretch(phase, "backdrop"), "ui/menu_bg").raycastTarget =
         true; // over the list and title
-    kit::AddImage(kit::Stretch(phase, "dim"), "ui/overlay_dim").raycastTarget = false;
+    // A soft plum dusk over the menu's sky, so the white caller stands out.
+    kit::AddImage(kit::Stretch(phase, "dim"), "", kit::Rgb(96, 62, 112, 0.6f)).raycastTarget = false;
 
     RingWaves(phase, {0, 330}, 460);
     GameObject& avatar = kit::Rect(phase, "imgAvatarPhase2", kit::kCenter, {0, 330}, {460, 460});
