@@ -105,6 +105,7 @@ void VideoPlayer::ShowPicture() {
     if (!targetTexture) return;
     const glm::ivec2 size = targetSize.x > 0 && targetSize.y > 0 ? targetSize : decoder_.Size();
     decoder_.Convert(targetTexture->Pixels(size), size);
+    targetTexture->SetOpaque(true); // decoded pictures have no transparency
     targetTexture->MarkChanged();
 }
 

@@ -32,6 +32,11 @@ uint32_t RenderTexture::At(int x, int y) const {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
+void RenderTexture::SetOpaque(bool opaque) {
+    opaque_ = opaque;
+    if (texture_) SDL_SetTextureBlendMode(texture_, opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 SDL_Texture* RenderTexture::GetTexture(SDL_Renderer* renderer) {
     if (pixels_.empty() || !renderer) return nullptr;
     if (renderer != renderer_) {
@@ -50,7 +55,7 @@ SDL_Texture* RenderTexture::GetTexture(SDL_Renderer* renderer) {
             Log::Error("a {} x {} render target could not be made: {}", size_.x, size_.y, SDL_GetError());
             return nullptr;
         }
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(texture_, opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         textureSize_ = size_;
         uploaded_ = 0;
     }

@@ -31,6 +31,11 @@ public:
     uint32_t At(int x, int y) const;
     uint64_t version() const { return version_; }
 
+    // Drawn without blending: for pictures with no transparency (a video), about three times
+    // cheaper on a software renderer.
+    void SetOpaque(bool opaque);
+    bool opaque() const { return opaque_; }
+
     SDL_Texture* GetTexture(SDL_Renderer* renderer) override;
     glm::ivec2 PixelSize() const override { return pixels_.empty() ? glm::ivec2(0) : size_; }
 
@@ -38,6 +43,7 @@ private:
     std::vector<uint8_t> pixels_;
     glm::ivec2 size_{0};
     uint64_t version_ = 1;
+    bool opaque_ = false;
     SDL_Renderer* renderer_ = nullptr; // the renderer `texture_` belongs to
     SDL_Texture* texture_ = nullptr;
     glm::ivec2 textureSize_{0};
