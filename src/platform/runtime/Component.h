@@ -23,7 +23,7 @@ public:
     virtual ~Component() = default;
 
     // --- Hooks, in the order they run
-    virtual void OnCreate() {}      // once, when the object is first active
+    virtual void OnCreate() {} // once, when the object is first active
     virtual void OnEnable() {}
     virtual void OnFirstActive() {} // once, before the first physics step or frame update
     virtual void OnPhysicsStep() {} // every fixed step of 0.02 s game time
