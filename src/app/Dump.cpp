@@ -7,14 +7,17 @@ using qz::ordered_json;
 
 namespace {
 
-ordered_json Vec3(const glm::vec3& v) { return ordered_json::array({v.x, v.y, v.z}); }
+ordered_json Vec3(const glm::vec3& v) {
+    return ordered_json::array({v.x, v.y, v.z});
+}
 
 ordered_json DumpObject(const qz::GameObject& o) {
     ordered_json j = ordered_json::object();
     j["path"] = o.Path();
     j["active"] = o.activeInHierarchy();
     j["position"] = Vec3(o.transform.localPosition);
-    for (const auto& c : o.components()) c->Describe(j);
+    for (const auto& c : o.components())
+        c->Describe(j);
     return j;
 }
 
@@ -33,13 +36,16 @@ ordered_json DumpRun(App& app) {
     out["world"] = std::move(world);
 
     ordered_json objects = ordered_json::array();
-    for (const qz::GameObject* o : e.AllObjects()) objects.push_back(DumpObject(*o));
+    for (const qz::GameObject* o : e.AllObjects())
+        objects.push_back(DumpObject(*o));
     out["objects"] = std::move(objects);
 
     ordered_json store = ordered_json::object();
     for (const auto& [key, value] : app.store().All()) {
-        if (value.kind == qz::StoreValue::Kind::Int) store[key] = value.integer;
-        else store[key] = value.text;
+        if (value.kind == qz::StoreValue::Kind::Int)
+            store[key] = value.integer;
+        else
+            store[key] = value.text;
     }
     out["store"] = std::move(store);
 

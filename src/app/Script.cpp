@@ -37,13 +37,15 @@ bool ParseStep(const ordered_json& j, size_t i, ScriptStep& s, std::string* erro
         return true;
     }
     if (key == "frames") {
-        if (!v.is_number_integer() || v.get<int64_t>() < 0) return Fail(error, i, "\"frames\" takes a count >= 0");
+        if (!v.is_number_integer() || v.get<int64_t>() < 0)
+            return Fail(error, i, "\"frames\" takes a count >= 0");
         s.kind = Kind::Frames;
         s.frames = v.get<int64_t>();
         return true;
     }
     if (key == "tap" || key == "screenshot") {
-        if (!v.is_string() || v.get<std::string>().empty()) return Fail(error, i, "\"" + key + "\" takes a name");
+        if (!v.is_string() || v.get<std::string>().empty())
+            return Fail(error, i, "\"" + key + "\" takes a name");
         s.kind = key == "tap" ? Kind::Tap : Kind::Screenshot;
         s.text = v.get<std::string>();
         return true;
@@ -114,23 +116,40 @@ void WaitGameTime(App& app, double seconds) {
 bool RunStep(App& app, const ScriptStep& s) {
     qz::Engine& e = app.engine();
     switch (s.kind) {
-    case Kind::Wait: WaitGameTime(app, s.seconds); break;
+    case Kind::Wait:
+        WaitGameTime(app, s.seconds);
+        break;
     case Kind::Frames:
-        for (int64_t i = 0; i < s.frames; ++i) app.Frame(App::kHeadlessFrame);
+        for (int64_t i = 0; i < s.frames; ++i)
+            app.Frame(App::kHeadlessFrame);
         break;
     case Kind::Tap:
         if (!Tap(e, s.text)) qz::Log::Error("tap: no active clickable object named \"{}\"", s.text);
         break;
-    case Kind::Hold: app.SetPointerHeld(s.flag); break;
-    case Kind::Accel: app.accelerometers().script().Set(s.accel); break;
-    case Kind::Network: app.network().SetOverride(s.flag); break;
-    case Kind::Focus: e.NotifyFocus(s.flag); break;
-    case Kind::Pause: e.NotifyPause(s.flag); break;
-    case Kind::Clock: qz::WallClock::Set(s.clock); break;
+    case Kind::Hold:
+        app.SetPointerHeld(s.flag);
+        break;
+    case Kind::Accel:
+        app.accelerometers().script().Set(s.accel);
+        break;
+    case Kind::Network:
+        app.network().SetOverride(s.flag);
+        break;
+    case Kind::Focus:
+        e.NotifyFocus(s.flag);
+        break;
+    case Kind::Pause:
+        e.NotifyPause(s.flag);
+        break;
+    case Kind::Clock:
+        qz::WallClock::Set(s.clock);
+        break;
     case Kind::Screenshot:
         if (!app.Screenshot(s.text)) qz::Log::Error("screenshot \"{}\" could not be saved", s.text);
         break;
-    case Kind::Quit: e.NotifyQuit(); return false;
+    case Kind::Quit:
+        e.NotifyQuit();
+        return false;
     }
     return true;
 }

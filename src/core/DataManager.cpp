@@ -15,9 +15,13 @@ void DataManager::OnCreate() {
     engine().DontDestroyOnLoad(gameObject());
 }
 
-void DataManager::OnPause(bool) { SaveData(); }
+void DataManager::OnPause(bool) {
+    SaveData();
+}
 
-void DataManager::OnQuit() { SaveData(); }
+void DataManager::OnQuit() {
+    SaveData();
+}
 
 void DataManager::UseDefaultRecord() {
     playerData = std::make_unique<PlayerData>();
@@ -59,13 +63,16 @@ void DataManager::LoadData() {
 
     std::vector<std::string> problems;
     playerData = std::make_unique<PlayerData>(PlayerDataFromJson(*json, problems));
-    for (const std::string& p : problems) Warning("player record: {}; the field keeps its default", p);
+    for (const std::string& p : problems)
+        Warning("player record: {}; the field keeps its default", p);
 
     // A record of an earlier version gets the new lock list once.
     PlayerData fresh;
-    if (playerData->listLockTopping.size() != fresh.listLockTopping.size() && !store.HasKey(check_update_verion)) {
+    if (playerData->listLockTopping.size() != fresh.listLockTopping.size() &&
+        !store.HasKey(check_update_verion)) {
         playerData->listLockTopping = {5, 9, 13, 18, 21, 22, 24, 27, 28, 29, 33, 38, 40, 41, 42, 43, 44, 45};
-        if (store.SetString(PLAYER_DATA, qz::DumpJson(ToJson(*playerData))) && store.SetInt(check_update_verion, 1))
+        if (store.SetString(PLAYER_DATA, qz::DumpJson(ToJson(*playerData))) &&
+            store.SetInt(check_update_verion, 1))
             Info("player record migrated to the new topping locks");
         else
             Error("player record: the migrated record could not be stored; it is saved at the next occasion");

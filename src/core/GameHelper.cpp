@@ -2,6 +2,10 @@
 
 #include "platform/runtime/WallClock.h"
 
-int32_t GameHelper::CurrentTimeInSecond() { return int32_t(qz::WallClock::LocalSeconds()); }
+int32_t GameHelper::CurrentTimeInSecond() {
+    return int32_t(qz::WallClock::LocalSeconds());
+}
 
-int32_t GameHelper::GetDayNow() { return CurrentTimeInSecond() / 86400; }
+int32_t GameHelper::GetDayNow() {
+    return CurrentTimeInSecond() / 86400;
+}

@@ -10,8 +10,8 @@
 #include <sys/wait.h>
 
 #include "app/Script.h"
-#include "platform/storage/Json.h"
 #include "platform/runtime/WallClock.h"
+#include "platform/storage/Json.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -22,21 +22,26 @@ struct Result {
 };
 
 Result RunGame(const std::string& args) {
-    std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ") + QUENZY_EXE + " " + args + " 2>&1 1>/dev/null";
+    std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ") + QUENZY_EXE + " " +
+                          args + " 2>&1 1>/dev/null";
     Result r;
     FILE* p = popen(command.c_str(), "r");
     std::array<char, 512> buf{};
-    while (p && fgets(buf.data(), int(buf.size()), p)) r.stderrText += buf.data();
+    while (p && fgets(buf.data(), int(buf.size()), p))
+        r.stderrText += buf.data();
     int status = p ? pclose(p) : -1;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
 
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
 
 int Lines(const std::string& text) {
     int n = 0;
-    for (char c : text) n += c == '\n';
+    for (char c : text)
+        n += c == '\n';
     return n;
 }
 
@@ -90,8 +95,8 @@ TEST(CommandLine, AScriptedPlayWritesTheDump) {
     TempDir dir;
     const std::string script = dir.path() + "/s.json", dump = dir.path() + "/dump.json";
     WriteFile(script, R"({"steps": [{"wait": 7}, {"network": false}, {"frames": 2}, {"pause": true}]})");
-    Result r = RunGame("--headless --data-dir " + dir.path() + "/data --clock 2026-12-22T10:00:00 --script " + script +
-                    " --dump " + dump);
+    Result r = RunGame("--headless --data-dir " + dir.path() + "/data --clock 2026-12-22T10:00:00 --script " +
+                       script + " --dump " + dump);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     std::ifstream in(dump);
     std::stringstream ss;
