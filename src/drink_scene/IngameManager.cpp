@@ -224,6 +224,10 @@ void IngameManager::Btn_InstantiateTopping(int index) {
     Interstitial([index](IngameManager& scene) {
         const bool build = scene.BuildMode();
         if (build) SetActive(scene.tutStep3, false);
+        if (scene.BallsInScene() >= kMaxToppings) {
+            scene.ShowCupFull();
+            return;
+        }
         if (!scene.InstantiateTopping(index, true)) return;
         scene.countTotalTopping++;
         if (!build) return;
@@ -252,6 +256,24 @@ qz::Routine IngameManager::ie_showBtnSpin() {
     co_await Cache::GetWFS(0.7f);
     SetActive(obj_buttonSpin, true);
     routineShowBtnSpin.reset();
+}
+
+int IngameManager::BallsInScene() const {
+    return toppingParrent ? int(toppingParrent->children().size()) : 0;
+}
+
+void IngameManager::ShowCupFull() {
+    qz::Log::Info("drink scene: {} toppings in the scene, no more are added", kMaxToppings);
+    if (!txt_cupFull) return;
+    txt_cupFull->SetActive(true);
+    if (routineHideCupFull_) StopRoutine(*routineHideCupFull_);
+    routineHideCupFull_ = StartRoutine(HideCupFullLater());
+}
+
+qz::Routine IngameManager::HideCupFullLater() {
+    co_await Cache::GetWFS(kCupFullNoticeSeconds);
+    SetActive(txt_cupFull, false);
+    routineHideCupFull_.reset();
 }
 
 void IngameManager::Interstitial(std::function<void(IngameManager&)> then) {

@@ -8,6 +8,8 @@
 void topping::OnTriggerBegin(qz::Collider& other) {
     if (!other.CompareTag(tagFinish) || drunk) return;
     drunk = true;
+    if (auto* shape = gameObject().GetComponent<qz::Collider>())
+        shape->contactMask &= uint16_t(~kFinishContact);
     if (IngameManager::ins) IngameManager::ins->countTotalTopping--;
 }
 
@@ -46,6 +48,8 @@ qz::GameObject& topping::Instantiate(const qz::GameObject& templ, qz::GameObject
         to.density = from->density;
         to.offset = from->offset;
         to.radius = from->radius;
+        to.contactCategory = from->contactCategory;
+        to.contactMask = from->contactMask;
     }
     if (templ.GetComponent<topping>()) copy.AddComponent<topping>();
     engine.EndBuild();

@@ -5,7 +5,8 @@
 //
 // One frame (RunFrame):
 //   1. platform events            systems' PollEvents
-//   2. fixed steps of 0.02 s      OnPhysicsStep, then systems' StepWorld (world step, triggers)
+//   2. fixed steps of 0.02 s      OnPhysicsStep, then systems' StepWorld (world step, triggers);
+//                                 at most Time::maximumStepsPerFrame, the rest of the time dropped
 //   3. frame updates              OnFrame of every active component
 //   4. timed routines             those whose wait is over, in the order they began to wait;
 //                                 delayed calls that are due
@@ -27,15 +28,20 @@ namespace qz {
 
 // Game time of the current frame.
 struct Time {
-    double time = 0;               // game time since start, s (scaled)
-    double unscaledTime = 0;       // real (or virtual) time since start, s
-    float deltaTime = 0;           // this frame's game time, s
-    float unscaledDeltaTime = 0;   // this frame's clamped unscaled time, s
-    float timeScale = 1;           // 0 stops everything that runs on game time
-    float fixedDeltaTime = 0.02f;  // one physics step, s of game time
+    double time = 0;                      // game time since start, s (scaled)
+    double unscaledTime = 0;              // real (or virtual) time since start, s
+    float deltaTime = 0;                  // this frame's game time, s
+    float unscaledDeltaTime = 0;          // this frame's clamped unscaled time, s
+    float timeScale = 1;                  // 0 stops everything that runs on game time
+    float fixedDeltaTime = 0.02f;         // one physics step, s of game time
     float maximumDeltaTime = 1.0f / 3.0f; // a frame's delta is clamped to this
-    int64_t frameCount = 0;        // frames begun since start
-    int64_t physicsStepCount = 0;  // fixed steps run since start
+    // A frame runs at most this many fixed steps; game time past them is dropped (the game runs
+    // slower than the clock), so a frame whose steps cost more than a step's time cannot make the
+    // next frame run still more of them.
+    int maximumStepsPerFrame = 3;
+    double droppedTime = 0;       // game time dropped so, s, since start
+    int64_t frameCount = 0;       // frames begun since start
+    int64_t physicsStepCount = 0; // fixed steps run since start
 };
 
 // A platform piece that takes part in the frame (physics, input, tweens, drawing).
@@ -126,6 +132,9 @@ public:
 
 private:
     friend class GameObject;
+    // Holds the frame's game time to what Time::maximumStepsPerFrame steps cover; warns at most
+    // once a second while frames drop time.
+    void LimitSteps();
     struct SceneEntry {
         std::string name;
         int buildIndex;
@@ -169,13 +178,13 @@ private:
 
     std::vector<std::shared_ptr<GameObject>> objects_; // owns every object, creation order
     std::vector<GameObject*> roots_;
-    std::vector<Component*> components_;               // live components, creation order
+    std::vector<Component*> components_; // live components, creation order
     // Those of components_ whose class has its own OnPhysicsStep / OnFrame, in the same order;
     // the frame visits only these (a few dozen of a thousand).
     std::vector<Component*> stepHooks_;
     std::vector<Component*> frameHooks_;
     std::vector<Component*> pendingStart_;
-    std::vector<Component*> pendingCreate_;            // attached during a build scope
+    std::vector<Component*> pendingCreate_; // attached during a build scope
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     bool destroyedSinceFlush_ = false; // an object or component was marked since the last flush
@@ -187,6 +196,10 @@ private:
 
     std::vector<FrameSystem*> systems_;
     double fixedAccumulator_ = 0;
+    // Time dropped since the last warning about it, and when that warning was (unscaled time).
+    double droppedSinceWarning_ = 0;
+    int framesDroppingSinceWarning_ = 0;
+    double lastDropWarning_ = -1e9;
     bool inFrame_ = false;
 
     std::vector<RoutineSlot> slots_;
