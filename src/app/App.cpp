@@ -59,8 +59,10 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
     tweens_ = std::make_unique<qz::TweenSystem>(*engine_);
     animators_ = std::make_unique<qz::AnimatorSystem>(*engine_);
     if (renderer_) render_ = std::make_unique<qz::RenderSystem>(e, *renderer_);
-    if (options_.clock) qz::WallClock::Set(*options_.clock);
-    else qz::WallClock::UseSystem();
+    if (options_.clock)
+        qz::WallClock::Set(*options_.clock);
+    else
+        qz::WallClock::UseSystem();
     if (options_.offline) network_.SetOverride(false);
 
     qz::Prefs::Use(store_.get());
@@ -85,9 +87,13 @@ App::~App() {
     qz::Services::Use({});
 }
 
-void App::Start() { engine_->StartScene("Loading"); }
+void App::Start() {
+    engine_->StartScene("Loading");
+}
 
-void App::Frame(float dt) { engine_->RunFrame(dt, options_.window); }
+void App::Frame(float dt) {
+    engine_->RunFrame(dt, options_.window);
+}
 
 bool App::Screenshot(const std::string& path) {
     if (!render_) {
@@ -103,4 +109,6 @@ void App::SetPointerHeld(bool held) {
     if (scriptPointer_) scriptPointer_->Set(held, qz::Input::Get().pointer.position);
 }
 
-glm::vec2 App::Gravity() const { return physics_->gravity(); }
+glm::vec2 App::Gravity() const {
+    return physics_->gravity();
+}

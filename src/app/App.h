@@ -8,30 +8,30 @@
 #include <string>
 
 #include "platform/anim/AnimatorSystem.h"
-#include "platform/input/AccelerometerSystem.h"
-#include "platform/input/ScriptPointer.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/WindowEvents.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/anim/TweenSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Haptics.h"
 #include "platform/device/Reachability.h"
 #include "platform/device/SystemScreens.h"
+#include "platform/input/AccelerometerSystem.h"
+#include "platform/input/ScriptPointer.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/WindowEvents.h"
 #include "platform/runtime/Engine.h"
 #include "platform/services/AdUnitSettings.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/LocalMediation.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/ui/UiSystem.h"
 
 struct AppOptions {
-    std::string dataDir;                // the data folder (created when missing)
-    std::optional<int64_t> clock;       // the local wall clock at start; the machine's when empty
-    bool offline = false;               // report no network from the start
-    bool window = false;                // draw into a window (else headless, on a virtual clock)
-    bool vsync = true;                  // a window waits for the display between frames
+    std::string dataDir;          // the data folder (created when missing)
+    std::optional<int64_t> clock; // the local wall clock at start; the machine's when empty
+    bool offline = false;         // report no network from the start
+    bool window = false;          // draw into a window (else headless, on a virtual clock)
+    bool vsync = true;            // a window waits for the display between frames
 };
 
 class App {
@@ -78,8 +78,8 @@ private:
     std::unique_ptr<qz::AnalyticsService> analytics_;
     std::unique_ptr<qz::Engine> engine_;
     // The engine's platform pieces, in the order they join the frame; they go before the engine.
-    std::unique_ptr<qz::Renderer> renderer_;       // the window's, or made at the first screenshot
-    std::unique_ptr<qz::WindowEvents> windowEvents_; // window runs
+    std::unique_ptr<qz::Renderer> renderer_;           // the window's, or made at the first screenshot
+    std::unique_ptr<qz::WindowEvents> windowEvents_;   // window runs
     std::unique_ptr<qz::ScriptPointer> scriptPointer_; // headless runs
     std::unique_ptr<qz::AccelerometerSystem> accelerometers_;
     std::unique_ptr<qz::UiSystem> ui_;

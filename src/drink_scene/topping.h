@@ -10,10 +10,6 @@ class topping : public qz::Component {
 public:
     void OnTriggerBegin(qz::Collider& other) override;
 
-    // A copy of the ball template `templ` under `parent`: same name with "(Clone)", tag, look,
-    // physics and local scale. The copy starts at the template's local position and rotation.
-    static qz::GameObject& Instantiate(const qz::GameObject& templ, qz::GameObject& parent);
-
     static constexpr const char* tagFinish = "Finish";
     // The "Finish" area's contact category; a drunk ball stops meeting it.
     static constexpr uint16_t kFinishContact = 4;

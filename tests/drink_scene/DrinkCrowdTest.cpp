@@ -10,6 +10,7 @@
 
 #include "drink_scene/DrinkGame.h"
 #include "drink_scene/topping.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -25,6 +26,13 @@ struct Crowd {
     float fastest = 0; // units/s, of any ball in the shake
     size_t balls = 0;
 };
+
+// How far a topping's shape reaches from its centre: a pearl's radius, a cube's half diagonal.
+float Reach(const qz::GameObject& ball) {
+    if (auto* circle = ball.GetComponent<qz::CircleCollider2D>()) return circle->radius;
+    const glm::vec2 size = ball.GetComponent<qz::BoxCollider2D>()->size;
+    return 0.5f * glm::length(size * glm::vec2(ball.transform.localScale));
+}
 
 std::vector<qz::GameObject*> BallsOf(DrinkGame& d) {
     return d.game.Find("toppingParrent")->children();
@@ -96,7 +104,7 @@ TEST(DrinkCrowd, AThousandBallsShakenHardStayInsideTheWallsAndTheSamePlayGivesTh
         float deepest = 0; // how far a ball sank into a wall
         for (qz::GameObject* ball : BallsOf(d)) {
             const glm::vec3 at = ball->WorldPosition();
-            const float r = ball->GetComponent<qz::CircleCollider2D>()->radius;
+            const float r = Reach(*ball);
             // The weight of a thousand balls under the upside-down pull presses the outer ones into
             // the walls; each still reaches into the cup, so the wall pushes it back in.
             EXPECT_LT(std::abs(at.x) - r, kHalfWidth) << ball->name << " got through a side wall";

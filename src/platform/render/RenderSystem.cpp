@@ -40,6 +40,8 @@ void RenderSystem::Render() {
         if (a.texture != b.texture) return std::less<SDL_Texture*>()(a.texture, b.texture);
         return a.sprite->enabledSerial() < b.sprite->enabledSerial();
     });
+    ui_.BeginFrame();
+    ui_.Draw(engine_, true);
     SDL_SetRenderDrawBlendMode(renderer_.sdl(), SDL_BLENDMODE_BLEND);
     for (size_t first = 0; first < sprites_.size();) {
         size_t end = first;
@@ -53,7 +55,8 @@ void RenderSystem::Render() {
         first = end;
     }
 
-    ui_.Draw(engine_);
+    ui_.Draw(engine_, false);
+    ui_.EndFrame();
     renderer_.EndFrame();
 }
 

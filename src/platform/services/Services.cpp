@@ -7,7 +7,9 @@ namespace {
 Set g_services;
 }
 
-void Use(const Set& services) { g_services = services; }
+void Use(const Set& services) {
+    g_services = services;
+}
 
 AnalyticsService& Analytics() {
     assert(g_services.analytics && "the app hands over the services before the game runs");
