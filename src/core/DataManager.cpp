@@ -30,9 +30,41 @@ void DataManager::UseDefaultRecord() {
         Error("player record: could not store the migration marker; a later launch may migrate");
 }
 
+namespace {
+
+// What a stored value that is not text was, as a text that can be kept aside in its place.
+std::string DescribeStored(const qz::StoreValue& value) {
+    using Kind = qz::StoreValue::Kind;
+    switch (value.kind) {
+    case Kind::Int:
+        return fmt::format("not text but an integer: {}", value.integer);
+    case Kind::Real:
+        return fmt::format("not text but a real number: {}", value.real);
+    case Kind::Null:
+        return "not text but NULL";
+    case Kind::Blob: {
+        std::string hex;
+        for (unsigned char c : value.text)
+            hex += fmt::format("{:02x}", c);
+        return fmt::format("not text but a blob of {} bytes: {}", value.text.size(), hex);
+    }
+    case Kind::String:
+        break;
+    }
+    return value.text;
+}
+
+} // namespace
+
 bool DataManager::KeepUnreadable(const std::string& text, const std::string& why) {
-    std::string key = kUnreadablePrefix + std::to_string(GameHelper::CurrentTimeInSecond());
-    if (qz::Prefs::Store().SetString(key, text)) {
+    qz::KeyValueStore& store = qz::Prefs::Store();
+    const std::string base = kUnreadablePrefix + std::to_string(GameHelper::CurrentTimeInSecond());
+    // Two unreadable records in one second each keep their own copy.
+    std::string key = base;
+    qz::StoreValue existing;
+    for (int n = 2; store.Read(key, existing) != qz::StoreRead::Missing && n < 1000; ++n)
+        key = base + "_" + std::to_string(n);
+    if (store.SetString(key, text)) {
         Error("player record unreadable ({}); kept under \"{}\", starting with a fresh record", why, key);
         return true;
     }
@@ -44,8 +76,26 @@ bool DataManager::KeepUnreadable(const std::string& text, const std::string& why
 
 void DataManager::LoadData() {
     qz::KeyValueStore& store = qz::Prefs::Store();
-    std::string text = store.GetString(PLAYER_DATA, "");
-    if (text.empty()) {
+    qz::StoreValue stored;
+    qz::StoreRead read = store.Read(PLAYER_DATA, stored);
+    if (read == qz::StoreRead::Failed) {
+        // The record may well be there: starting over would overwrite it at the first save.
+        Error("player record could not be read; this run plays on a default record and saves nothing, "
+              "so the stored one stays as it is");
+        keepStoredRecord_ = true;
+        playerData = std::make_unique<PlayerData>();
+        isLoaded = true;
+        return;
+    }
+    if (read == qz::StoreRead::Found && stored.kind != qz::StoreValue::Kind::String) {
+        keepStoredRecord_ = !KeepUnreadable(DescribeStored(stored),
+                                            fmt::format("stored as {}", qz::StoreKindName(stored.kind)));
+        UseDefaultRecord();
+        isLoaded = true;
+        return;
+    }
+    const std::string& text = stored.text;
+    if (read == qz::StoreRead::Missing || text.empty()) {
         UseDefaultRecord();
         isLoaded = true;
         return;

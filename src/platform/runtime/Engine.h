@@ -5,7 +5,8 @@
 //
 // One frame (RunFrame):
 //   1. platform events            systems' PollEvents
-//   2. fixed steps of 0.02 s      OnPhysicsStep, then systems' StepWorld (world step, triggers)
+//   2. fixed steps of 0.02 s      OnPhysicsStep, then systems' StepWorld (world step, triggers);
+//                                 at most Time::maximumStepsPerFrame, the rest of the time dropped
 //   3. frame updates              OnFrame of every active component
 //   4. timed routines             those whose wait is over, in the order they began to wait;
 //                                 delayed calls that are due
@@ -34,8 +35,13 @@ struct Time {
     float timeScale = 1;                  // 0 stops everything that runs on game time
     float fixedDeltaTime = 0.02f;         // one physics step, s of game time
     float maximumDeltaTime = 1.0f / 3.0f; // a frame's delta is clamped to this
-    int64_t frameCount = 0;               // frames begun since start
-    int64_t physicsStepCount = 0;         // fixed steps run since start
+    // A frame runs at most this many fixed steps; game time past them is dropped (the game runs
+    // slower than the clock), so a frame whose steps cost more than a step's time cannot make the
+    // next frame run still more of them.
+    int maximumStepsPerFrame = 3;
+    double droppedTime = 0;       // game time dropped so, s, since start
+    int64_t frameCount = 0;       // frames begun since start
+    int64_t physicsStepCount = 0; // fixed steps run since start
 };
 
 // A platform piece that takes part in the frame (physics, input, tweens, drawing).
@@ -85,6 +91,15 @@ public:
     void BeginBuild();
     void EndBuild();
 
+    // --- Wiring checked
+    // `owner` promises that its scene's setup fills `field` (a scene reference); `filled` says
+    // whether it is. Once the setup has run, each promised field still empty is an error naming
+    // the class and the field. Use qz::Promise (Wiring.h) rather than this.
+    void Promise(Component& owner, const std::string& className, const std::string& field,
+                 std::function<bool()> filled);
+    // What the last scene's check found empty, as "<class>.<field>".
+    const std::vector<std::string>& unwiredFields() const { return unwired_; }
+
     // --- Scenes
     void RegisterScene(const std::string& name, int buildIndex, SceneSetup setup);
     // Takes effect at the end of this frame.
@@ -126,6 +141,9 @@ public:
 
 private:
     friend class GameObject;
+    // Holds the frame's game time to what Time::maximumStepsPerFrame steps cover; warns at most
+    // once a second while frames drop time.
+    void LimitSteps();
     struct SceneEntry {
         std::string name;
         int buildIndex;
@@ -181,12 +199,25 @@ private:
     bool destroyedSinceFlush_ = false; // an object or component was marked since the last flush
     int buildDepth_ = 0;
 
+    struct PromisedField {
+        Component* owner;
+        std::string name; // "<class>.<field>"
+        std::function<bool()> filled;
+    };
+    void CheckPromises();
+    std::vector<PromisedField> promised_; // by the setup running now
+    std::vector<std::string> unwired_;
+
     std::vector<SceneEntry> scenes_;
     std::string activeScene_;
     std::optional<PendingLoad> pendingLoad_;
 
     std::vector<FrameSystem*> systems_;
     double fixedAccumulator_ = 0;
+    // Time dropped since the last warning about it, and when that warning was (unscaled time).
+    double droppedSinceWarning_ = 0;
+    int framesDroppingSinceWarning_ = 0;
+    double lastDropWarning_ = -1e9;
     bool inFrame_ = false;
 
     std::vector<RoutineSlot> slots_;
