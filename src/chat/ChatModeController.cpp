@@ -33,10 +33,10 @@ void ChatModeController::OnDisable() {
 }
 
 void ChatModeController::BuildChips() {
-    if (!chatQuestContent || !chatQuestItem) return;
+    if (!chatQuestContent || !chatQuestItem.root()) return;
     qz::GameObject& strip = chatQuestContent->gameObject();
     for (size_t i = 0; i < data.size(); ++i) {
-        qz::GameObject& chip = chatQuestItem(strip);
+        qz::GameObject& chip = chatQuestItem.Instantiate(&strip);
         chip.name = "AddChat(" + std::to_string(i) + ")";
         auto* item = chip.GetComponent<ChatQuestItem>();
         if (!item || !item->text) {
@@ -64,18 +64,18 @@ void ChatModeController::BuildChips() {
 
 qz::Routine ChatModeController::AddChat(ChatData chatData) {
     isChatting = true;
-    if (!chatContent || !chatLeftItem || !chatRightItem) {
+    if (!chatContent || !chatLeftItem.root() || !chatRightItem.root()) {
         isChatting = false;
         co_return;
     }
     qz::GameObject& list = chatContent->gameObject();
-    qz::GameObject& question = chatRightItem(list);
+    qz::GameObject& question = chatRightItem.Instantiate(&list);
     PlayEfx(&SoundManager::send);
     if (auto* item = question.GetComponent<ChatRightItem>()) item->SetData(chatData.quest);
     UpdateScroll();
     co_await qz::NextFrame();
 
-    qz::GameObject& answer = chatLeftItem(list);
+    qz::GameObject& answer = chatLeftItem.Instantiate(&list);
     StartRoutine(PlayTypingSound());
     if (auto* item = answer.GetComponent<ChatLeftItem>()) item->SetData(chatData.answer);
     PlayEfx(&SoundManager::revive);

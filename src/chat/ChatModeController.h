@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "chat/ChatData.h"
-#include "core/ObjectTemplate.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Prefab.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 
@@ -35,9 +35,9 @@ public:
     static constexpr glm::vec2 kChipMargin{100, 74};
 
     std::vector<ChatData> data;                  // the authored questions, in chip order
-    ObjectTemplate chatQuestItem;                // a chip: ChatQuestItem, a button, a fitted label
-    ObjectTemplate chatLeftItem;                 // the character's bubble: ChatLeftItem
-    ObjectTemplate chatRightItem;                // the player's bubble: ChatRightItem
+    qz::Prefab chatQuestItem;                    // a chip: ChatQuestItem, a button, a fitted label
+    qz::Prefab chatLeftItem;                     // the character's bubble: ChatLeftItem
+    qz::Prefab chatRightItem;                    // the player's bubble: ChatRightItem
     qz::Ref<qz::RectTransform> chatQuestContent; // the chip strip: a row layout and a fitter
     qz::Ref<qz::RectTransform> chatContent;      // the conversation list, in scrollRect
     qz::Ref<qz::ScrollView> scrollRect;

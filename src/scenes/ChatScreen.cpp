@@ -11,6 +11,7 @@
 #include "content/Characters.h"
 #include "content/ChatLines.h"
 #include "platform/anim/Animator.h"
+#include "platform/runtime/Wiring.h"
 #include "platform/ui/CreateRect.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Mask.h"
@@ -69,19 +70,19 @@ qz::Label& Bubble(GameObject& row, bool right) {
     return label;
 }
 
-GameObject& Row(GameObject& list, const std::string& name, float height) {
-    return qz::ui::CreateRect(list.engine(), &list, name,
-                              {{0, 1}, {0, 1}, {0.5f, 1}, {0, 0}, {kListWidth, height}});
+// A row of the conversation; the list's layout gives it its width.
+void Row(GameObject& row, float height) {
+    auto& rect = row.AddComponent<qz::RectTransform>();
+    rect.SetAnchors({0, 1}, {0, 1});
+    rect.SetPivot({0.5f, 1});
+    rect.SetSizeDelta({kListWidth, height});
 }
 
-GameObject& MakeRightItem(GameObject& list) {
-    qz::Engine& engine = list.engine();
-    engine.BeginBuild();
-    GameObject& row = Row(list, "ChatRightItem", 100);
+void BuildRightItem(GameObject& row) {
+    Row(row, 100);
     auto& item = row.AddComponent<ChatRightItem>();
     item.textMesh = Bubble(row, true).SelfRef<qz::Label>();
-    engine.EndBuild();
-    return row;
+    qz::Promise(item, "textMesh", item.textMesh);
 }
 
 // Three dots that hop one after another while the character types.
@@ -104,10 +105,8 @@ void TypingDots(GameObject& waiting) {
     waiting.AddComponent<qz::Animator>().AddState("typing", clip);
 }
 
-GameObject& MakeLeftItem(GameObject& list) {
-    qz::Engine& engine = list.engine();
-    engine.BeginBuild();
-    GameObject& row = Row(list, "ChatLeftItem", 100);
+void BuildLeftItem(GameObject& row) {
+    Row(row, 100);
     auto& item = row.AddComponent<ChatLeftItem>();
     const content::Character& who = content::kCharacters[content::kChatCharacter];
     GameObject& avatar = Corner(row, "avatar", false, {10, 0}, {110, 110});
@@ -122,14 +121,14 @@ GameObject& MakeLeftItem(GameObject& list) {
     TypingDots(waiting);
     waiting.SetActive(false);
     item.waiting = waiting.SelfRef();
-    engine.EndBuild();
-    return row;
+    qz::Promise(item, "textMesh", item.textMesh);
+    qz::Promise(item, "waiting", item.waiting);
+    qz::Promise(item, "bg", item.bg);
+    qz::Promise(item, "avatar", item.avatar);
 }
 
-GameObject& MakeQuestItem(GameObject& strip) {
-    qz::Engine& engine = strip.engine();
-    engine.BeginBuild();
-    GameObject& chip = kit::Rect(strip, "ChatQuestItem", kit::kCenter, {0, 0}, {300, 120});
+void BuildQuestItem(GameObject& chip) {
+    chip.AddComponent<qz::RectTransform>().SetSizeDelta({300, 120});
     kit::AddSliced(chip, "ui/chip", {56, 0, 56, 0});
     chip.AddComponent<qz::Button>();
     auto& item = chip.AddComponent<ChatQuestItem>();
@@ -139,8 +138,7 @@ GameObject& MakeQuestItem(GameObject& strip) {
     text.GetComponent<qz::RectTransform>()->SetSizeDelta({200, LineHeight(label)});
     text.AddComponent<qz::ContentSizeFitter>().SetHorizontalFit(qz::FitMode::PreferredSize);
     item.text = label.SelfRef<qz::Label>();
-    engine.EndBuild();
-    return chip;
+    qz::Promise(item, "text", item.text);
 }
 
 // A clipping viewport with a scroll view over `content`.
@@ -175,9 +173,10 @@ void BuildChatScreen(GameObject& screen) {
     auto& chat = screen.AddComponent<ChatModeController>();
     for (const content::ChatLine& line : content::kChatLines)
         chat.data.push_back({line.quest, line.answer});
-    chat.chatQuestItem = MakeQuestItem;
-    chat.chatLeftItem = MakeLeftItem;
-    chat.chatRightItem = MakeRightItem;
+    qz::Engine& engine = screen.engine();
+    chat.chatQuestItem = qz::Prefab::Build(engine, "ChatQuestItem", BuildQuestItem);
+    chat.chatLeftItem = qz::Prefab::Build(engine, "ChatLeftItem", BuildLeftItem);
+    chat.chatRightItem = qz::Prefab::Build(engine, "ChatRightItem", BuildRightItem);
 
     GameObject& panel = kit::Rect(screen, "conversation", kit::kCenter, {0, 5}, {1000, 1250});
     kit::AddSliced(panel, "ui/panel", glm::vec4(70.0f));
@@ -216,4 +215,8 @@ void BuildChatScreen(GameObject& screen) {
     strip.AddComponent<qz::ContentSizeFitter>().SetHorizontalFit(qz::FitMode::PreferredSize);
     chat.chatQuestContent = strip.GetRef<qz::RectTransform>();
     Scroller(chips, strip, false);
+
+    qz::Promise(chat, "chatQuestContent", chat.chatQuestContent);
+    qz::Promise(chat, "chatContent", chat.chatContent);
+    qz::Promise(chat, "scrollRect", chat.scrollRect);
 }

@@ -6,6 +6,7 @@
 #include "content/Characters.h"
 #include "platform/anim/Animator.h"
 #include "platform/media/VideoPlayer.h"
+#include "platform/runtime/Wiring.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CreateRect.h"
 #include "platform/ui/Mask.h"
@@ -78,12 +79,10 @@ void RingWaves(GameObject& parent, glm::vec2 centre, float size) {
     }
 }
 
-GameObject& MakeItem(GameObject& list) {
-    qz::Engine& engine = list.engine();
-    engine.BeginBuild();
-    GameObject& card = kit::Rect(list, "VideoItemUI", kit::kCenter, {0, 0}, {900, 230});
+void BuildItem(GameObject& card) {
+    card.AddComponent<qz::RectTransform>().SetSizeDelta({900, 230});
     kit::AddSliced(card, "ui/slot", glm::vec4(60));
-    kit::AddButton(card, [] {});
+    card.AddComponent<qz::Button>();
     auto& item = card.AddComponent<Velto::Video::VideoItemUI>();
     GameObject& icon = kit::Rect(card, "imgIcon", {0, 0.5f}, {140, 0}, {180, 180});
     item.imgIcon = kit::AddImage(icon, "").SelfRef<qz::Image>();
@@ -94,8 +93,8 @@ GameObject& MakeItem(GameObject& list) {
                   kSoftCocoa, TextAnchor::MiddleLeft);
     kit::AddImage(kit::Rect(card, "phone", {1, 0.5f}, {-120, 0}, {140, 140}), "icon/video_badge")
         .raycastTarget = false;
-    engine.EndBuild();
-    return card;
+    qz::Promise(item, "imgIcon", item.imgIcon);
+    qz::Promise(item, "textName", item.textName);
 }
 
 void BuildList(GameObject& screen, VideoModeController& video) {
@@ -110,7 +109,7 @@ void BuildList(GameObject& screen, VideoModeController& video) {
     column.SetChildControlSize(false, false);
     column.SetChildForceExpand(false, false);
     video.videoContainer = list.SelfRef();
-    video.videoItemUI = MakeItem;
+    video.videoItemUI = qz::Prefab::Build(screen.engine(), "VideoItemUI", BuildItem);
 }
 
 void BuildRing(GameObject& screen, VideoModeController& video) {
@@ -211,4 +210,15 @@ void BuildVideoScreen(GameObject& screen) {
     BuildList(screen, video);
     BuildRing(screen, video);
     BuildCall(screen, video);
+
+    qz::Promise(video, "phase1", video.phase1);
+    qz::Promise(video, "phase2", video.phase2);
+    qz::Promise(video, "phase3", video.phase3);
+    qz::Promise(video, "videoContainer", video.videoContainer);
+    qz::Promise(video, "progressFillAmount", video.progressFillAmount);
+    qz::Promise(video, "imgMixIcon", video.imgMixIcon);
+    qz::Promise(video, "imgAvatarPhase2", video.imgAvatarPhase2);
+    qz::Promise(video, "textNamePhase2", video.textNamePhase2);
+    qz::Promise(video, "videoViewer", video.videoViewer);
+    qz::Promise(video, "myVideo", video.myVideo);
 }

@@ -29,9 +29,9 @@ void VideoModeController::OnEnable() {
 void VideoModeController::OnFirstActive() {
     // So that the first switch is never held back.
     lastWitchTime = engine().time.time - 10;
-    if (!videoContainer || !videoItemUI) return;
+    if (!videoContainer || !videoItemUI.root()) return;
     for (size_t i = 0; i < videoInfos.size(); ++i) {
-        qz::GameObject& entry = videoItemUI(*videoContainer);
+        qz::GameObject& entry = videoItemUI.Instantiate(videoContainer.get());
         entry.name = "OnItemClick(" + std::to_string(i) + ")";
         if (auto* item = entry.GetComponent<VideoItemUI>()) item->SetData(videoInfos[i]);
         if (auto* button = entry.GetComponent<qz::Button>())

@@ -9,10 +9,10 @@
 #include <optional>
 #include <vector>
 
-#include "core/ObjectTemplate.h"
 #include "platform/media/CameraFeed.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Prefab.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RawImage.h"
@@ -63,7 +63,7 @@ public:
     qz::Ref<qz::GameObject> phase1;    // the character list
     qz::Ref<qz::GameObject> phase2;    // the ringing call
     qz::Ref<qz::GameObject> phase3;    // the call
-    ObjectTemplate videoItemUI;        // a list entry: VideoItemUI and a button
+    qz::Prefab videoItemUI;            // a list entry: VideoItemUI and a button
     qz::Ref<qz::GameObject> videoContainer;
     qz::Ref<qz::Image> progressFillAmount; // the ring countdown bar
     qz::Ref<qz::Image> imgMixIcon;         // shown while the microphone is off

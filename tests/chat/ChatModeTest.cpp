@@ -34,7 +34,7 @@ struct ChatGame : MenuGame {
     int64_t frame() { return game.engine().time.frameCount; }
     // A bubble of the player's, made from the template and given `text`.
     ChatItem& RightBubble(const std::string& text) {
-        qz::GameObject& row = chat().chatRightItem(chat().chatContent->gameObject());
+        qz::GameObject& row = chat().chatRightItem.Instantiate(&chat().chatContent->gameObject());
         auto* item = row.GetComponent<ChatRightItem>();
         item->SetData(text);
         return *item;
