@@ -173,6 +173,36 @@ TEST(VideoCall, TheFrontCameraIsMirroredAndTurnedUpright) {
     EXPECT_TRUE(v.myVideo->HasTexture());
 }
 
+TEST(VideoCall, TheClipsSoundGoesOutOnTheCallChannelWhileMusicIsOn) {
+    for (bool music : {true, false}) {
+        SCOPED_TRACE(music);
+        CallGame m;
+        m.record().isMusic = music;
+        m.Answer();
+        const qz::AudioSource& channel = *SoundManager::ins->videoCallAudio;
+        if (music) {
+            EXPECT_EQ(channel.clip, "video:" + m.video().videoInfos[0].video.file);
+            EXPECT_TRUE(channel.isPlaying());
+            EXPECT_TRUE(channel.loop);
+        } else {
+            EXPECT_FALSE(m.video().videoViewer->audioOutput);
+            EXPECT_FALSE(channel.isPlaying());
+        }
+        m.game.Tap("OnEndCall");
+        EXPECT_NE(channel.clip.rfind("video:", 0), 0u) << "the clip's sound ends with the call";
+    }
+}
+
+TEST(VideoCall, ARefusedCameraLeavesTheSelfViewEmptyAndTheCallGoesOn) {
+    CallGame m;
+    m.game.Run(R"([{"permissions": false}])");
+    m.Answer();
+    EXPECT_EQ(m.Phase(), 3);
+    EXPECT_FALSE(m.SelfViewShows());
+    EXPECT_FALSE(m.video().webcamTexture);
+    EXPECT_TRUE(m.video().videoViewer->isPlaying());
+}
+
 TEST(VideoCall, WithoutCamerasTheCallRunsWithAnEmptySelfView) {
     CallGame m("none");
     m.Answer();
