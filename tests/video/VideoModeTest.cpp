@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -312,6 +313,18 @@ TEST(VideoCall, TheClipPlaysFullScreen) {
         for (int x = w / 8; x < w * 5 / 8; ++x)
             changed += a[size_t(y) * size_t(w) + size_t(x)] != b[size_t(y) * size_t(w) + size_t(x)];
     EXPECT_GT(changed, 1000) << "the clip moved on";
+
+    // The self-view window (centred 340 right of and 590 above the screen's centre) shows the
+    // camera's picture, not the placeholder of an empty view.
+    auto placeholderAt = [&](const std::vector<uint32_t>& px, int x, int y) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&px[size_t(y) * size_t(w) + size_t(x)]);
+        return std::abs(p[0] - 74) < 6 && std::abs(p[1] - 56) < 6 && std::abs(p[2] - 66) < 6;
+    };
+    int placeholder = 0;
+    for (int y = 960 - 590 - 150; y <= 960 - 590 + 150; y += 10)
+        for (int x = 540 + 340 - 100; x <= 540 + 340 + 100; x += 10)
+            placeholder += placeholderAt(b, x, y);
+    EXPECT_LT(placeholder, 20) << "the front camera shows in the window";
 }
 
 TEST(VideoCall, ADamagedClipGivesOneErrorAndTheCallGoesOn) {
