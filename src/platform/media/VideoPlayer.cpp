@@ -13,7 +13,17 @@ void VideoPlayer::OnEnable() {
 }
 
 void VideoPlayer::OnFrame() {
-    if (playing_) Advance(engine().time.deltaTime);
+    if (!playing_) return;
+    // The sound runs on real time: it holds while game time stands still, as the pictures do.
+    const bool frozen = engine().time.timeScale == 0;
+    if (frozen != soundHeld_ && !soundPath_.empty() && audioOutput && audioOutput->clip == soundPath_) {
+        if (frozen)
+            audioOutput->Pause();
+        else
+            audioOutput->UnPause();
+        soundHeld_ = frozen;
+    }
+    Advance(engine().time.deltaTime);
 }
 
 void VideoPlayer::OnDisable() {
@@ -110,6 +120,7 @@ void VideoPlayer::ShowPicture() {
 }
 
 void VideoPlayer::StartSound() {
+    soundHeld_ = false;
     if (soundPath_.empty() || !audioOutput || !audioOutput->ActiveAndEnabled()) return;
     audioOutput->clip = soundPath_;
     audioOutput->loop = isLooping;

@@ -3,8 +3,9 @@
 // frame's game time, decodes the pictures that are due and writes the newest into
 // `targetTexture` (at the target's size when it has one, else at the clip's). With `isLooping` it
 // starts again at its end, else it stops on its last picture. A clip with sound plays it through
-// `audioOutput`, when one is set. A clip that cannot be opened or decoded writes one error line
-// and leaves the target empty; the rest of the game goes on.
+// `audioOutput`, when one is set, and holds with the pictures while game time stands still. A clip that
+// cannot be opened or decoded writes one error line and leaves the target empty; the rest of the game goes
+// on.
 
 #include <memory>
 
@@ -62,10 +63,11 @@ private:
     bool playing_ = false;
     bool failed_ = false;
     double time_ = 0;
-    double nextPts_ = 0;    // start of the picture decoded but not shown yet
-    bool pending_ = false;  // a decoded picture waits for its time
-    double length_ = 0;     // the clip's length as read so far, s
-    std::string soundPath_; // the clip's sound as the audio system keeps it; empty without one
+    double nextPts_ = 0;     // start of the picture decoded but not shown yet
+    bool pending_ = false;   // a decoded picture waits for its time
+    double length_ = 0;      // the clip's length as read so far, s
+    std::string soundPath_;  // the clip's sound as the audio system keeps it; empty without one
+    bool soundHeld_ = false; // paused while game time stands still
 };
 
 } // namespace qz

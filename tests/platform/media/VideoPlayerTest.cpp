@@ -6,6 +6,7 @@
 
 #include "platform/TempDir.h"
 #include "platform/anim/EngineFixture.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/media/VideoPlayer.h"
 
 namespace {
@@ -46,6 +47,33 @@ TEST_F(VideoPlayerTest, PlaysTheClipOnGameTimeIntoItsTarget) {
     RunFor(0.5f);
     EXPECT_NEAR(player->time(), 0.5, 0.02);
     EXPECT_EQ(target->version(), held);
+}
+
+TEST_F(VideoPlayerTest, TheSoundPlaysThroughItsOutputAndHoldsWithGameTime) {
+    qz::AudioSystem audio(engine);
+    engine.AddSystem(&audio);
+    auto& out = engine.CreateObject("call").AddComponent<qz::AudioSource>();
+    player->audioOutput = out.SelfRef<qz::AudioSource>();
+    const qz::VideoClip clip = qz::VideoClip::Resource("video/mochi");
+    player->SetClip(clip);
+    EXPECT_EQ(out.clip, "video:" + clip.file);
+    EXPECT_TRUE(out.isPlaying());
+    EXPECT_TRUE(out.loop);
+    const qz::AudioClip* sound = audio.Clip(out.clip);
+    ASSERT_TRUE(sound);
+    EXPECT_NEAR(sound->seconds, 4.0, 0.1) << "the whole track";
+
+    engine.time.timeScale = 0;
+    RunFor(0.1f);
+    EXPECT_FALSE(out.isPlaying()) << "held while game time stands still";
+    engine.time.timeScale = 1;
+    RunFor(0.1f);
+    EXPECT_TRUE(out.isPlaying());
+
+    player->SetClip({});
+    EXPECT_FALSE(out.isPlaying());
+    engine.DestroyAll();
+    engine.RemoveSystem(&audio);
 }
 
 TEST_F(VideoPlayerTest, LoopsOrStopsOnItsLastPicture) {
