@@ -5,7 +5,12 @@
 #include "platform/input/Input.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/services/RemoteConfig.h"
 #include "platform/storage/Json.h"
+
+#include <csignal>
+#include <stdexcept>
 
 namespace {
 
@@ -37,14 +42,37 @@ bool ParseStep(const ordered_json& j, size_t i, ScriptStep& s, std::string* erro
         return true;
     }
     if (key == "frames") {
-        if (!v.is_number_integer() || v.get<int64_t>() < 0) return Fail(error, i, "\"frames\" takes a count >= 0");
+        if (!v.is_number_integer() || v.get<int64_t>() < 0)
+            return Fail(error, i, "\"frames\" takes a count >= 0");
         s.kind = Kind::Frames;
         s.frames = v.get<int64_t>();
         return true;
     }
     if (key == "tap" || key == "screenshot") {
-        if (!v.is_string() || v.get<std::string>().empty()) return Fail(error, i, "\"" + key + "\" takes a name");
+        if (!v.is_string() || v.get<std::string>().empty())
+            return Fail(error, i, "\"" + key + "\" takes a name");
         s.kind = key == "tap" ? Kind::Tap : Kind::Screenshot;
+        s.text = v.get<std::string>();
+        return true;
+    }
+    if (key == "dependency_status") {
+        if (!v.is_string() || !qz::DependencyStatusFromName(v.get<std::string>()))
+            return Fail(error, i,
+                        "\"dependency_status\" takes a status such as \"Available\" or \"UnavailableOther\"");
+        s.kind = Kind::DependencyStatus;
+        s.text = v.get<std::string>();
+        return true;
+    }
+    if (key == "remote_config") {
+        if (!v.is_string()) return Fail(error, i, "\"remote_config\" takes a file name (\"\" for none)");
+        s.kind = Kind::RemoteConfig;
+        s.text = v.get<std::string>();
+        return true;
+    }
+    if (key == "crash") {
+        if (v != "signal" && v != "exception")
+            return Fail(error, i, "\"crash\" takes \"signal\" or \"exception\"");
+        s.kind = Kind::Crash;
         s.text = v.get<std::string>();
         return true;
     }
@@ -114,23 +142,50 @@ void WaitGameTime(App& app, double seconds) {
 bool RunStep(App& app, const ScriptStep& s) {
     qz::Engine& e = app.engine();
     switch (s.kind) {
-    case Kind::Wait: WaitGameTime(app, s.seconds); break;
+    case Kind::Wait:
+        WaitGameTime(app, s.seconds);
+        break;
     case Kind::Frames:
-        for (int64_t i = 0; i < s.frames; ++i) app.Frame(App::kHeadlessFrame);
+        for (int64_t i = 0; i < s.frames; ++i)
+            app.Frame(App::kHeadlessFrame);
         break;
     case Kind::Tap:
         if (!Tap(e, s.text)) qz::Log::Error("tap: no active clickable object named \"{}\"", s.text);
         break;
-    case Kind::Hold: app.SetPointerHeld(s.flag); break;
-    case Kind::Accel: app.accelerometers().script().Set(s.accel); break;
-    case Kind::Network: app.network().SetOverride(s.flag); break;
-    case Kind::Focus: e.NotifyFocus(s.flag); break;
-    case Kind::Pause: e.NotifyPause(s.flag); break;
-    case Kind::Clock: qz::WallClock::Set(s.clock); break;
+    case Kind::Hold:
+        app.SetPointerHeld(s.flag);
+        break;
+    case Kind::Accel:
+        app.accelerometers().script().Set(s.accel);
+        break;
+    case Kind::Network:
+        app.network().SetOverride(s.flag);
+        break;
+    case Kind::Focus:
+        e.NotifyFocus(s.flag);
+        break;
+    case Kind::Pause:
+        e.NotifyPause(s.flag);
+        break;
+    case Kind::Clock:
+        qz::WallClock::Set(s.clock);
+        break;
     case Kind::Screenshot:
         if (!app.Screenshot(s.text)) qz::Log::Error("screenshot \"{}\" could not be saved", s.text);
         break;
-    case Kind::Quit: e.NotifyQuit(); return false;
+    case Kind::DependencyStatus:
+        app.analytics().SetDependencyStatus(*qz::DependencyStatusFromName(s.text));
+        break;
+    case Kind::RemoteConfig:
+        app.remoteConfig().SetServerFile(s.text);
+        break;
+    case Kind::Crash:
+        qz::Log::Error("scripted crash: {}", s.text);
+        if (s.text == "signal") std::raise(SIGSEGV);
+        throw std::runtime_error("scripted crash");
+    case Kind::Quit:
+        e.NotifyQuit();
+        return false;
     }
     return true;
 }
