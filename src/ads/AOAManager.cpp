@@ -7,7 +7,9 @@ void AOAManager::OnCreate() {
     if (IsInstance()) engine().DontDestroyOnLoad(gameObject());
 }
 
-bool AOAManager::IsAdAvailable() const { return false; }
+bool AOAManager::IsAdAvailable() const {
+    return false;
+}
 
 void AOAManager::ShowAdIfAvailable() {
     // No app-open ad is ever loaded yet, so there is never one to show.

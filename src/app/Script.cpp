@@ -19,6 +19,9 @@ using Kind = ScriptStep::Kind;
 
 // A wait in game time gives up after this much virtual time beyond its length.
 constexpr double kWaitSlackSeconds = 600;
+// One step runs at most a day of game time (or of frames at 60 a second).
+constexpr double kMaxWaitSeconds = 86400;
+constexpr int64_t kMaxFrames = 86400 * 60;
 
 bool Fail(std::string* error, size_t index, const std::string& why) {
     if (error) *error = "script step " + std::to_string(index + 1) + ": " + why;
@@ -36,14 +39,15 @@ bool ParseStep(const ordered_json& j, size_t i, ScriptStep& s, std::string* erro
         return true;
     };
     if (key == "wait") {
-        if (!v.is_number() || v.get<double>() < 0) return Fail(error, i, "\"wait\" takes seconds >= 0");
+        if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= kMaxWaitSeconds))
+            return Fail(error, i, "\"wait\" takes seconds from 0 to " + std::to_string(int(kMaxWaitSeconds)));
         s.kind = Kind::Wait;
         s.seconds = v.get<double>();
         return true;
     }
     if (key == "frames") {
-        if (!v.is_number_integer() || v.get<int64_t>() < 0)
-            return Fail(error, i, "\"frames\" takes a count >= 0");
+        if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > kMaxFrames)
+            return Fail(error, i, "\"frames\" takes a count from 0 to " + std::to_string(kMaxFrames));
         s.kind = Kind::Frames;
         s.frames = v.get<int64_t>();
         return true;

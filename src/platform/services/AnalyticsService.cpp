@@ -1,6 +1,7 @@
 #include "platform/services/AnalyticsService.h"
 
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 #include <sqlite3.h>
@@ -10,7 +11,7 @@
 #include "platform/services/CrashReporter.h"
 #include "platform/services/ServiceAnswers.h"
 #include "platform/storage/Json.h"
-#include "platform/storage/SmallFile.h"
+#include "platform/storage/ReadFile.h"
 
 namespace qz {
 namespace {
@@ -173,9 +174,9 @@ AnalyticsSettings AnalyticsSettingsFromJson(const ordered_json& obj, AnalyticsSe
 
 AnalyticsSettings LoadAnalyticsSettings(const std::string& path) {
     std::string text, why;
-    SmallFileResult read = ReadSmallFile(path, kMaxSettingsBytes, text, &why);
-    if (read == SmallFileResult::Missing) return {};
-    if (read != SmallFileResult::Read) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return {};
+    if (!ReadRegularFile(path, kMaxSettingsBytes, text, &why)) {
         Log::Warning("Analytics: cannot read the settings \"{}\" ({}); using the defaults", path, why);
         return {};
     }

@@ -18,7 +18,7 @@
 #include "platform/runtime/WallClock.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/storage/Json.h"
-#include "platform/storage/SmallFile.h"
+#include "platform/storage/ReadFile.h"
 
 namespace qz {
 namespace {
@@ -226,7 +226,7 @@ std::vector<CrashReporter::Found> CrashReporter::Scan() const {
         std::string path = it->path().string();
         std::string text, why;
         std::optional<CrashRecord> record;
-        if (ReadSmallFile(path, kMaxRecordBytes, text, &why) == SmallFileResult::Read) {
+        if (ReadRegularFile(path, kMaxRecordBytes, text, &why)) {
             record = ParseCrashRecord(text);
             if (!record) why = "it is not a crash record";
         }

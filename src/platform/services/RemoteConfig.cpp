@@ -10,7 +10,7 @@
 #include "platform/runtime/WallClock.h"
 #include "platform/services/ServiceAnswers.h"
 #include "platform/storage/Json.h"
-#include "platform/storage/SmallFile.h"
+#include "platform/storage/ReadFile.h"
 
 namespace qz {
 namespace {
@@ -275,7 +275,7 @@ bool RemoteConfig::AskServer(RemoteValues& values) {
     values.clear();
     if (serverFile_.empty()) return true; // a server with no values
     std::string text, why;
-    if (ReadSmallFile(serverFile_, kRemoteMaxFileBytes, text, &why) != SmallFileResult::Read) {
+    if (!ReadRegularFile(serverFile_, kRemoteMaxFileBytes, text, &why)) {
         Log::Warning("Remote config: cannot read the server file \"{}\": {}; the fetch failed", serverFile_,
                      why);
         return false;
