@@ -267,11 +267,13 @@ void RemoteConfig::FetchAsync(int64_t maxCacheAgeSeconds, std::function<void()> 
     });
 }
 
-bool RemoteConfig::AskServer(RemoteValues& values) {
+bool RemoteConfig::AskServer(RemoteValues& values, int64_t now) {
     if (reachable_ && !reachable_()) {
         Log::Warning("Remote config: no network; the fetch failed");
         return false;
     }
+    // A request that leaves the device counts toward the throttle, whatever the server answers.
+    requests_.push_back(now);
     values.clear();
     if (serverFile_.empty()) return true; // a server with no values
     std::string text, why;
@@ -314,9 +316,8 @@ void RemoteConfig::CompleteFetch(int64_t maxCacheAgeSeconds) {
         info_.lastFetchFailureReason = FetchFailureReason::Throttled;
         info_.throttledEndTime = requests_.front() + kThrottleWindowSeconds;
     } else {
-        requests_.push_back(now);
         RemoteValues values;
-        if (AskServer(values)) {
+        if (AskServer(values, now)) {
             fetched_ = std::move(values);
             fetchedNotActive_ = true;
             info_.lastFetchStatus = LastFetchStatus::Success;

@@ -123,7 +123,7 @@ private:
     void Save(const char* name, std::string_view value);
     void SaveState();
     // The server's answer to one request; true with `values` set on success.
-    bool AskServer(RemoteValues& values);
+    bool AskServer(RemoteValues& values, int64_t now);
     void CompleteFetch(int64_t maxCacheAgeSeconds);
 
     sqlite3* db_;
