@@ -59,16 +59,31 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
     tweens_ = std::make_unique<qz::TweenSystem>(*engine_);
     animators_ = std::make_unique<qz::AnimatorSystem>(*engine_);
     if (renderer_) render_ = std::make_unique<qz::RenderSystem>(e, *renderer_);
-    if (options_.clock) qz::WallClock::Set(*options_.clock);
-    else qz::WallClock::UseSystem();
+    if (options_.clock)
+        qz::WallClock::Set(*options_.clock);
+    else
+        qz::WallClock::UseSystem();
     if (options_.offline) network_.SetOverride(false);
 
     qz::Prefs::Use(store_.get());
     qz::Device::Use({&network_, &haptics_, &screens_});
     adUnits_ = qz::LoadAdUnitSettings(options_.dataDir + "/" + qz::AdUnitSettings::kFileName);
-    mediation_ = std::make_unique<qz::LocalMediation>(*engine_, qz::LocalMediationSettings{},
+    adSettings_ = qz::LoadLocalAdSettings(options_.dataDir + "/" + qz::LocalAdSettings::kFileName);
+    if (!options_.ads.empty()) {
+        std::vector<std::string> problems;
+        qz::ApplyLocalAdSettings(options_.ads, adSettings_, problems);
+        for (const std::string& p : problems)
+            qz::Log::Warning("--ads: {}; kept the default", p);
+    }
+    attribution_ = std::make_unique<qz::LocalAttribution>(*store_);
+    mediation_ = std::make_unique<qz::LocalMediation>(*engine_, adSettings_,
                                                       [this] { return network_.IsReachable(); });
-    qz::Services::Use({analytics_.get(), mediation_.get(), &adUnits_});
+    qz::Services::Set services;
+    services.analytics = analytics_.get();
+    services.mediation = mediation_.get();
+    services.adUnits = &adUnits_;
+    services.attribution = attribution_.get();
+    qz::Services::Use(services);
     RegisterScenes(*engine_);
 }
 
@@ -85,9 +100,13 @@ App::~App() {
     qz::Services::Use({});
 }
 
-void App::Start() { engine_->StartScene("Loading"); }
+void App::Start() {
+    engine_->StartScene("Loading");
+}
 
-void App::Frame(float dt) { engine_->RunFrame(dt, options_.window); }
+void App::Frame(float dt) {
+    engine_->RunFrame(dt, options_.window);
+}
 
 bool App::Screenshot(const std::string& path) {
     if (!render_) {
@@ -103,4 +122,6 @@ void App::SetPointerHeld(bool held) {
     if (scriptPointer_) scriptPointer_->Set(held, qz::Input::Get().pointer.position);
 }
 
-glm::vec2 App::Gravity() const { return physics_->gravity(); }
+glm::vec2 App::Gravity() const {
+    return physics_->gravity();
+}

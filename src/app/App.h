@@ -8,30 +8,33 @@
 #include <string>
 
 #include "platform/anim/AnimatorSystem.h"
-#include "platform/input/AccelerometerSystem.h"
-#include "platform/input/ScriptPointer.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/WindowEvents.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/anim/TweenSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Haptics.h"
 #include "platform/device/Reachability.h"
 #include "platform/device/SystemScreens.h"
+#include "platform/input/AccelerometerSystem.h"
+#include "platform/input/ScriptPointer.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/WindowEvents.h"
 #include "platform/runtime/Engine.h"
 #include "platform/services/AdUnitSettings.h"
 #include "platform/services/AnalyticsService.h"
+#include "platform/services/LocalAdSettings.h"
+#include "platform/services/LocalAttribution.h"
 #include "platform/services/LocalMediation.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/ui/UiSystem.h"
 
 struct AppOptions {
-    std::string dataDir;                // the data folder (created when missing)
-    std::optional<int64_t> clock;       // the local wall clock at start; the machine's when empty
-    bool offline = false;               // report no network from the start
-    bool window = false;                // draw into a window (else headless, on a virtual clock)
-    bool vsync = true;                  // a window waits for the display between frames
+    std::string dataDir;          // the data folder (created when missing)
+    std::optional<int64_t> clock; // the local wall clock at start; the machine's when empty
+    bool offline = false;         // report no network from the start
+    bool window = false;          // draw into a window (else headless, on a virtual clock)
+    bool vsync = true;            // a window waits for the display between frames
+    std::string ads;              // the local ad networks' behaviour, "interstitial=fill,latency=2"
 };
 
 class App {
@@ -61,6 +64,9 @@ public:
     // Presses or releases the primary pointer from the next frame on (headless runs).
     void SetPointerHeld(bool held);
     qz::LocalMediation& mediation() { return *mediation_; }
+    qz::LocalAttribution& attribution() { return *attribution_; }
+    // How the local ad networks and consent behave; a change applies from the next request.
+    qz::LocalAdSettings& adSettings() { return adSettings_; }
     const AppOptions& options() const { return options_; }
 
     static constexpr float kHeadlessFrame = 1.0f / 60.0f; // virtual frame time, s
@@ -78,8 +84,8 @@ private:
     std::unique_ptr<qz::AnalyticsService> analytics_;
     std::unique_ptr<qz::Engine> engine_;
     // The engine's platform pieces, in the order they join the frame; they go before the engine.
-    std::unique_ptr<qz::Renderer> renderer_;       // the window's, or made at the first screenshot
-    std::unique_ptr<qz::WindowEvents> windowEvents_; // window runs
+    std::unique_ptr<qz::Renderer> renderer_;           // the window's, or made at the first screenshot
+    std::unique_ptr<qz::WindowEvents> windowEvents_;   // window runs
     std::unique_ptr<qz::ScriptPointer> scriptPointer_; // headless runs
     std::unique_ptr<qz::AccelerometerSystem> accelerometers_;
     std::unique_ptr<qz::UiSystem> ui_;
@@ -90,5 +96,7 @@ private:
     std::unique_ptr<qz::RenderSystem> render_;
     // The mediation network stand-in answers on the main loop, so it goes before the engine too.
     qz::AdUnitSettings adUnits_;
+    qz::LocalAdSettings adSettings_;
+    std::unique_ptr<qz::LocalAttribution> attribution_;
     std::unique_ptr<qz::LocalMediation> mediation_;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsManager.h"
+#include "ads/AdsSDK.h"
 #include "ads/MaxManager.h"
 #include "menu/MenuGame.h"
 #include "platform/audio/AudioSystem.h"
@@ -14,6 +15,7 @@
 #include "platform/services/MediationSdk.h"
 #include "platform/services/Services.h"
 #include "platform/storage/Prefs.h"
+#include "support/FakeMediation.h"
 
 namespace {
 
@@ -36,32 +38,6 @@ bool IndicatorOn(MenuGame& m, const std::string& button) {
     EXPECT_NE(on, off) << button << ": exactly one indicator shows";
     return on;
 }
-
-// A mediation network that always has an interstitial ready and keeps it on screen until the
-// test dismisses it.
-struct ReadyNetwork : qz::MediationSdk {
-    std::vector<std::string> shown;
-    void SetSdkKey(const std::string&) override {}
-    void SetUserId(const std::string&) override {}
-    void Initialize(std::function<void()>) override {}
-    bool IsInitialized() const override { return true; }
-    std::string CountryCode() const override { return "US"; }
-    void SetInterstitialEvents(qz::MediationAdEvents) override {}
-    void LoadInterstitial(const std::string&) override {}
-    bool IsInterstitialReady(const std::string&) const override { return true; }
-    void ShowInterstitial(const std::string& unit, const std::string&) override { shown.push_back(unit); }
-};
-
-// Puts `network` in place of the mediation stand-in while it lives.
-struct NetworkSwap {
-    GameHarness& game;
-    NetworkSwap(GameHarness& g, qz::MediationSdk& network) : game(g) {
-        qz::Services::Use({&g.app().analytics(), &network, &qz::Services::AdUnits()});
-    }
-    ~NetworkSwap() {
-        qz::Services::Use({&game.app().analytics(), &game.app().mediation(), &qz::Services::AdUnits()});
-    }
-};
 
 } // namespace
 
@@ -246,9 +222,12 @@ TEST(MainMenu, EveryNavigationWaitsForTheInterstitialItOffers) {
         {"Btn_BackToMenu", shows("mainMenu")},
     };
     MenuGame m;
-    ReadyNetwork network;
-    NetworkSwap swap(m.game, network);
-    m.game.Wait(26); // past the capping interval since start
+    FakeMediation network;
+    network.interstitialReady = true;
+    MaxManager::ins->Setup();
+    network.onInitialized();
+    AdsSDK::ins->timeAdsCapping = 0; // an ad at every navigation, also right after the last one
+    m.game.Wait(1);
     m.OpenDropdown();
     for (const Case& c : cases) {
         size_t ads = network.shown.size();
@@ -261,19 +240,18 @@ TEST(MainMenu, EveryNavigationWaitsForTheInterstitialItOffers) {
         EXPECT_EQ(network.shown.size(), ads + 1) << c.button;
         m.game.Frames(2);
         EXPECT_FALSE(c.arrived(m)) << c.button << " changed the screen before the ad closed";
-        ASSERT_TRUE(MaxManager::ins->OnInter_Finish) << c.button;
-        MaxManager::ins->OnInter_Finish(); // the ad is dismissed
+        FakeMediation::Fire(network.interstitial.hidden); // the ad is dismissed
         EXPECT_TRUE(c.arrived(m)) << c.button;
         m.game.Frames(2);
     }
 
     // The drink button too: the drink scene loads only after the ad.
     m.game.Tap("Btn_OpenPlayMode");
-    MaxManager::ins->OnInter_Finish();
+    FakeMediation::Fire(network.interstitial.hidden);
     m.game.Tap("Btn_Drink");
     m.game.Frames(5);
     EXPECT_EQ(m.game.Scene(), "Main");
-    MaxManager::ins->OnInter_Finish();
+    FakeMediation::Fire(network.interstitial.hidden);
     m.game.Frames(3);
     EXPECT_EQ(m.game.Scene(), "Game");
 }
