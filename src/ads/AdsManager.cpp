@@ -1,5 +1,6 @@
 #include "ads/AdsManager.h"
 
+#include "ads/AdmobManager.h"
 #include "ads/AdsSDK.h"
 #include "ads/MaxManager.h"
 
@@ -73,15 +74,21 @@ void AdsManager::ShowBanner() {
 }
 
 void AdsManager::HideBanner() {
-    qz::Log::Info("ads: no secondary network wrapper; no banner view to show");
+    if (AdmobManager::ins) AdmobManager::ins->ShowBanner();
 }
 
 void AdsManager::RequestBanner(bool secondary) {
     if (secondary) {
-        qz::Log::Info("ads: banner requested from the secondary network; no wrapper yet, nothing shown");
+        if (AdmobManager::ins)
+            AdmobManager::ins->LoadBannerAd();
+        else
+            qz::Log::Warning("ads: no secondary network wrapper; no banner");
         return;
     }
-    if (MaxManager::ins) MaxManager::ins->InitializeBannerAds();
+    if (MaxManager::ins)
+        MaxManager::ins->InitializeBannerAds();
+    else
+        qz::Log::Warning("ads: no mediation wrapper; no banner");
 }
 
 void AdsManager::ScheduleBannerRetry(float delay, bool secondary) {

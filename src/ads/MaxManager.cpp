@@ -131,8 +131,12 @@ void MaxManager::InitializeInterstitialAds() {
 }
 
 void MaxManager::LoadInterstitial() {
-    if (!reachable() || IsLoadedInterstitial()) return;
-    qz::Services::Mediation().LoadInterstitial(InterstitialAdUnitId());
+    try {
+        if (!reachable() || IsLoadedInterstitial()) return;
+        qz::Services::Mediation().LoadInterstitial(InterstitialAdUnitId());
+    } catch (const std::exception& e) {
+        qz::Log::Warning("Lỗi Inter: the interstitial load failed: {}", e.what());
+    }
 }
 
 bool MaxManager::IsLoadedInterstitial() const {
@@ -262,8 +266,12 @@ void MaxManager::InitializeRewardedAds() {
 }
 
 void MaxManager::LoadRewardedAd() {
-    if (!reachable() || isRewardedAvailable()) return;
-    qz::Services::Mediation().LoadRewardedAd(RewardedAdUnitId());
+    try {
+        if (!reachable() || isRewardedAvailable()) return;
+        qz::Services::Mediation().LoadRewardedAd(RewardedAdUnitId());
+    } catch (const std::exception& e) {
+        qz::Log::Warning("Lỗi VideoAds: the rewarded load failed: {}", e.what());
+    }
 }
 
 bool MaxManager::isRewardedAvailable() const {

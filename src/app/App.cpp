@@ -83,12 +83,16 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
     services.mediation = mediation_.get();
     services.adUnits = &adUnits_;
     services.attribution = attribution_.get();
+    services.secondary = secondary_.get();
+    services.consent = consent_.get();
     qz::Services::Use(services);
     RegisterScenes(*engine_);
 }
 
 App::~App() {
     engine_->DestroyAll();
+    consent_.reset();
+    secondary_.reset();
     mediation_.reset();
     animators_.reset();
     tweens_.reset();

@@ -24,7 +24,9 @@
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/LocalAdSettings.h"
 #include "platform/services/LocalAttribution.h"
+#include "platform/services/LocalConsent.h"
 #include "platform/services/LocalMediation.h"
+#include "platform/services/LocalSecondaryAds.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/UiSystem.h"
 
@@ -65,6 +67,8 @@ public:
     void SetPointerHeld(bool held);
     qz::LocalMediation& mediation() { return *mediation_; }
     qz::LocalAttribution& attribution() { return *attribution_; }
+    qz::LocalSecondaryAds& secondaryAds() { return *secondary_; }
+    qz::LocalConsent& consent() { return *consent_; }
     // How the local ad networks and consent behave; a change applies from the next request.
     qz::LocalAdSettings& adSettings() { return adSettings_; }
     const AppOptions& options() const { return options_; }
@@ -99,4 +103,6 @@ private:
     qz::LocalAdSettings adSettings_;
     std::unique_ptr<qz::LocalAttribution> attribution_;
     std::unique_ptr<qz::LocalMediation> mediation_;
+    std::unique_ptr<qz::LocalSecondaryAds> secondary_;
+    std::unique_ptr<qz::LocalConsent> consent_;
 };

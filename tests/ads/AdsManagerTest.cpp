@@ -44,7 +44,7 @@ struct AdsGame {
         screen = &o.AddComponent<Navigator>();
         game.Frames(1);
     }
-    std::vector<std::string> AdEvents() { return EventNames(game, "open_app"); }
+    std::vector<std::string> AdEvents() { return EventNames(game, {"open_app", kBackgroundLoadFail}); }
 };
 
 } // namespace
@@ -122,7 +122,7 @@ TEST(AdsManager, AReadyInterstitialIsShownBehindTheBlockPanelAndTheContinuationW
 TEST(AdsManager, AnExceptionInsideTheWrapperIsLoggedAndTheContinuationRunsOnce) {
     AdsGame g;
     FakeMediation network;
-    network.throwOnReady = true;
+    network.throwOnInterstitialReady = true;
     g.game.Wait(26);
     g.screen->Navigate();
     EXPECT_TRUE(g.screen->ranInsideTheCall);

@@ -12,10 +12,10 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Haptics.h"
 #include "platform/runtime/Log.h"
+#include "platform/services/LocalMediation.h"
 #include "platform/services/MediationSdk.h"
 #include "platform/services/Services.h"
 #include "platform/storage/Prefs.h"
-#include "support/FakeMediation.h"
 
 namespace {
 
@@ -222,37 +222,46 @@ TEST(MainMenu, EveryNavigationWaitsForTheInterstitialItOffers) {
         {"Btn_BackToMenu", shows("mainMenu")},
     };
     MenuGame m;
-    FakeMediation network;
-    network.interstitialReady = true;
-    MaxManager::ins->Setup();
-    network.onInitialized();
+    m.game.app().adSettings().interstitial = qz::AdFill::Fill;
     AdsSDK::ins->timeAdsCapping = 0; // an ad at every navigation, also right after the last one
-    m.game.Wait(1);
+    qz::LocalMediation& network = m.game.app().mediation();
+    // Until a load (or a retry of the loads that found no fill at start) brings an interstitial.
+    auto waitForAd = [&] {
+        for (int i = 0; i < 60 * 20 && !MaxManager::ins->IsLoadedInterstitial(); ++i)
+            m.game.Frames(1);
+        ASSERT_TRUE(MaxManager::ins->IsLoadedInterstitial());
+    };
     m.OpenDropdown();
     for (const Case& c : cases) {
-        size_t ads = network.shown.size();
+        waitForAd();
         m.game.Tap(c.button);
         if (std::string(c.button) == "Btn_Close") {
-            EXPECT_EQ(network.shown.size(), ads) << "closing the popup offers no ad";
+            EXPECT_EQ(network.Screen(), nullptr) << "closing the popup offers no ad";
             EXPECT_TRUE(c.arrived(m));
             continue;
         }
-        EXPECT_EQ(network.shown.size(), ads + 1) << c.button;
+        ASSERT_NE(network.Screen(), nullptr) << c.button << ": the ad covers the screen";
         m.game.Frames(2);
         EXPECT_FALSE(c.arrived(m)) << c.button << " changed the screen before the ad closed";
-        FakeMediation::Fire(network.interstitial.hidden); // the ad is dismissed
+        m.game.Wait(qz::TestAdScreen::kInterstitialLock + 0.1);
+        m.game.Tap("adClose");
+        m.game.Frames(4);
         EXPECT_TRUE(c.arrived(m)) << c.button;
-        m.game.Frames(2);
     }
 
     // The drink button too: the drink scene loads only after the ad.
+    waitForAd();
     m.game.Tap("Btn_OpenPlayMode");
-    FakeMediation::Fire(network.interstitial.hidden);
+    m.game.Wait(qz::TestAdScreen::kInterstitialLock + 0.1);
+    m.game.Tap("adClose");
+    waitForAd();
+    m.game.Frames(4);
     m.game.Tap("Btn_Drink");
     m.game.Frames(5);
     EXPECT_EQ(m.game.Scene(), "Main");
-    FakeMediation::Fire(network.interstitial.hidden);
-    m.game.Frames(3);
+    m.game.Wait(qz::TestAdScreen::kInterstitialLock + 0.1);
+    m.game.Tap("adClose");
+    m.game.Frames(6);
     EXPECT_EQ(m.game.Scene(), "Game");
 }
 

@@ -13,9 +13,9 @@
 struct FakeMediation : qz::MediationSdk {
     bool interstitialReady = false;
     bool rewardedReady = false;
-    bool throwOnReady = false;
-    std::vector<std::string> shown; // ad units of show calls, any format
-    std::vector<std::string> loads; // "interstitial", "rewarded", "banner" per load call
+    bool throwOnInterstitialReady = false; // the interstitial ready query throws
+    std::vector<std::string> shown;        // ad units of show calls, any format
+    std::vector<std::string> loads;        // "interstitial", "rewarded", "banner" per load call
     qz::MediationAdEvents interstitial, rewarded, banner, mrec;
     std::function<void()> onInitialized;
 
@@ -36,11 +36,14 @@ struct FakeMediation : qz::MediationSdk {
     std::string CountryCode() const override { return "US"; }
     void SetInterstitialEvents(qz::MediationAdEvents e) override { interstitial = std::move(e); }
     void LoadInterstitial(const std::string&) override { loads.push_back("interstitial"); }
-    bool IsInterstitialReady(const std::string&) const override { return Ready(interstitialReady); }
+    bool IsInterstitialReady(const std::string&) const override {
+        if (throwOnInterstitialReady) throw std::runtime_error("the network is gone");
+        return interstitialReady;
+    }
     void ShowInterstitial(const std::string& unit, const std::string&) override { shown.push_back(unit); }
     void SetRewardedEvents(qz::MediationAdEvents e) override { rewarded = std::move(e); }
     void LoadRewardedAd(const std::string&) override { loads.push_back("rewarded"); }
-    bool IsRewardedAdReady(const std::string&) const override { return Ready(rewardedReady); }
+    bool IsRewardedAdReady(const std::string&) const override { return rewardedReady; }
     void ShowRewardedAd(const std::string& unit, const std::string&) override { shown.push_back(unit); }
     void SetBannerEvents(qz::MediationAdEvents e) override { banner = std::move(e); }
     void CreateBanner(const std::string&, qz::MediationAdPosition) override {}
@@ -61,9 +64,5 @@ struct FakeMediation : qz::MediationSdk {
     }
 
 private:
-    bool Ready(bool value) const {
-        if (throwOnReady) throw std::runtime_error("the network is gone");
-        return value;
-    }
     qz::Services::Set previous_;
 };

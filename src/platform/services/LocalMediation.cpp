@@ -8,8 +8,6 @@ namespace qz {
 namespace {
 
 constexpr size_t kMaxKeptCalls = 10000;
-// Answers due within this much of the frame's time are delivered in that frame.
-constexpr double kDueSlack = 1e-6;
 
 const char* formatName(int format) {
     static const char* names[] = {"interstitial", "rewarded ad", "banner", "MREC"};
@@ -19,13 +17,9 @@ const char* formatName(int format) {
 } // namespace
 
 LocalMediation::LocalMediation(Engine& engine, const LocalAdSettings& settings, Reachable reachable)
-    : engine_(engine), settings_(settings), reachable_(std::move(reachable)) {
-    engine_.AddSystem(this);
-}
+    : engine_(engine), settings_(settings), reachable_(std::move(reachable)), answers_(engine) {}
 
-LocalMediation::~LocalMediation() {
-    engine_.RemoveSystem(this);
-}
+LocalMediation::~LocalMediation() = default;
 
 void LocalMediation::Record(MediationCall::Kind kind, const std::string& argument) {
     if (calls_.size() >= kMaxKeptCalls) calls_.erase(calls_.begin(), calls_.begin() + kMaxKeptCalls / 10);
@@ -38,8 +32,7 @@ size_t LocalMediation::CountCalls(MediationCall::Kind kind) const {
 }
 
 void LocalMediation::Later(double seconds, std::function<void()> deliver) {
-    pending_.push_back({engine_.time.unscaledTime + seconds, engine_.time.frameCount + kAnswerFrames,
-                        nextOrder_++, std::move(deliver)});
+    answers_.Later(seconds, std::move(deliver));
 }
 
 void LocalMediation::SetSdkKey(const std::string& key) {
@@ -312,23 +305,6 @@ void LocalMediation::HideMRec(const std::string& adUnitId) {
     Record(MediationCall::Kind::HideMRec, adUnitId);
     formats_[kMRec].units[adUnitId].shown = false;
     UpdateView(kMRec, adUnitId);
-}
-
-void LocalMediation::PollEvents() {
-    double now = engine_.time.unscaledTime + kDueSlack;
-    int64_t frame = engine_.time.frameCount;
-    std::vector<Answer> due;
-    auto split = std::stable_partition(pending_.begin(), pending_.end(), [now, frame](const Answer& a) {
-        return a.due > now || a.frame > frame;
-    });
-    std::move(split, pending_.end(), std::back_inserter(due));
-    pending_.erase(split, pending_.end());
-    std::sort(due.begin(), due.end(), [](const Answer& a, const Answer& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
-    // Answers may ask for more; those come in a later frame.
-    for (Answer& a : due)
-        a.deliver();
 }
 
 } // namespace qz

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/runtime/Engine.h"
+#include "platform/services/AnswerQueue.h"
 #include "platform/services/LocalAdSettings.h"
 #include "platform/services/MediationSdk.h"
 #include "platform/services/TestAdScreen.h"
@@ -46,7 +47,7 @@ struct MediationCall {
     double at = 0;        // unscaled engine time of the call, s
 };
 
-class LocalMediation : public MediationSdk, public FrameSystem {
+class LocalMediation : public MediationSdk {
 public:
     // Error codes it answers with, the network's own.
     static constexpr int kNoFill = 204;
@@ -63,13 +64,12 @@ public:
     static constexpr double kMRecRevenue = 0.001;
     static constexpr const char* kNetworkName = "Local Test Network";
     // Answers come this many frames after the call at the earliest.
-    static constexpr int64_t kAnswerFrames = 2;
+    static constexpr int64_t kAnswerFrames = AnswerQueue::kAnswerFrames;
 
     using Reachable = std::function<bool()>;
 
-    // Takes part in `engine`'s frames (its answers are delivered while platform events are
-    // polled) until destroyed; `engine` and `settings` must outlive it. The settings are read at
-    // each request, so a change takes effect from the next one.
+    // Answers through its AnswerQueue in `engine`'s frames until destroyed; `engine` and `settings` must
+    // outlive it. The settings are read at each request, so a change takes effect from the next one.
     LocalMediation(Engine& engine, const LocalAdSettings& settings, Reachable reachable);
     ~LocalMediation() override;
     LocalMediation(const LocalMediation&) = delete;
@@ -101,14 +101,11 @@ public:
     void ShowMRec(const std::string& adUnitId) override;
     void HideMRec(const std::string& adUnitId) override;
 
-    // --- FrameSystem
-    void PollEvents() override;
-
     const std::vector<MediationCall>& Calls() const { return calls_; }
     // Calls of one kind.
     size_t CountCalls(MediationCall::Kind kind) const;
     // Answers not yet delivered.
-    size_t PendingAnswers() const { return pending_.size(); }
+    size_t PendingAnswers() const { return answers_.Pending(); }
     // The full-screen ad on screen, if any.
     TestAdScreen* Screen() const { return screen_.get(); }
     // The banner view of a unit, if one was created.
@@ -155,8 +152,7 @@ private:
     std::vector<std::function<void()>> initWaiters_;
     FormatState formats_[kFormats];
     Ref<TestAdScreen> screen_;
-    std::vector<Answer> pending_;
-    uint64_t nextOrder_ = 0;
+    AnswerQueue answers_;
     std::vector<MediationCall> calls_;
 };
 
