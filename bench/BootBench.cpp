@@ -43,7 +43,8 @@ int RunProcess(const std::vector<std::string>& args, long* maxRssKiB) {
     pid_t pid = fork();
     if (pid == 0) {
         std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
         std::perror(argv[0]);
@@ -75,8 +76,12 @@ void ProcessToFirstFrame(benchmark::State& state, bool window) {
     state.counters["peak_rss_MiB"] = double(rss) / 1024.0;
     std::filesystem::remove_all(dir);
 }
-void BM_ProcessToFirstFrameHeadless(benchmark::State& state) { ProcessToFirstFrame(state, false); }
-void BM_ProcessToFirstFrameWindow(benchmark::State& state) { ProcessToFirstFrame(state, true); }
+void BM_ProcessToFirstFrameHeadless(benchmark::State& state) {
+    ProcessToFirstFrame(state, false);
+}
+void BM_ProcessToFirstFrameWindow(benchmark::State& state) {
+    ProcessToFirstFrame(state, true);
+}
 BENCHMARK(BM_ProcessToFirstFrameHeadless)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessToFirstFrameWindow)->Unit(benchmark::kMillisecond);
 

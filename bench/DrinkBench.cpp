@@ -18,9 +18,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <box2d/box2d.h>
 #include <SDL.h>
 #include <SDL_image.h>
+#include <box2d/box2d.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -74,7 +74,8 @@ std::map<int64_t, Recording>& Recordings() {
 
 std::vector<b2Body*> BodiesInOrder(b2World& w) {
     std::vector<b2Body*> bodies;
-    for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
+    for (b2Body* b = w.GetBodyList(); b; b = b->GetNext())
+        bodies.push_back(b);
     std::reverse(bodies.begin(), bodies.end()); // the list is newest first
     return bodies;
 }
@@ -125,7 +126,12 @@ void BM_DrinkFrameHeadless(benchmark::State& state) {
     rec.endHash = run.physics().StateHash();
     state.counters["bodies"] = run.physics().BodyCount();
 }
-BENCHMARK(BM_DrinkFrameHeadless)->Arg(17)->Arg(100)->Arg(1000)->Iterations(kRecordedFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrinkFrameHeadless)
+    ->Arg(17)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(kRecordedFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_DrinkBareBox2D(benchmark::State& state) {
     const Recording& rec = Recordings()[state.range(0)];
@@ -168,7 +174,12 @@ void BM_DrinkBareBox2D(benchmark::State& state) {
     state.counters["bodies"] = bare.GetBodyCount();
     state.counters["same_end"] = qz::PhysicsWorld::StateHash(bare) == rec.endHash ? 1 : 0;
 }
-BENCHMARK(BM_DrinkBareBox2D)->Arg(17)->Arg(100)->Arg(1000)->Iterations(kRecordedFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrinkBareBox2D)
+    ->Arg(17)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(kRecordedFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 // --- Drawing
 
@@ -186,7 +197,8 @@ void BM_DrinkFrameWindow(benchmark::State& state) {
         state.SkipWithError("no window");
         return;
     }
-    for (auto _ : state) run.app->Frame(kStep);
+    for (auto _ : state)
+        run.app->Frame(kStep);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DrinkFrameWindow)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
@@ -214,20 +226,24 @@ void BM_DrinkBareSdlDraw(benchmark::State& state) {
     std::vector<Quad> quads;
     std::vector<qz::SpriteRenderer*> sprites;
     for (qz::GameObject* o : run.app->engine().AllObjects())
-        if (auto* s = o->GetComponent<qz::SpriteRenderer>(); s && o->activeInHierarchy()) sprites.push_back(s);
+        if (auto* s = o->GetComponent<qz::SpriteRenderer>(); s && o->activeInHierarchy())
+            sprites.push_back(s);
     std::stable_sort(sprites.begin(), sprites.end(),
                      [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
     for (qz::SpriteRenderer* s : sprites) {
         SDL_Texture*& t = textures[s->sprite.path];
-        if (!t) t = IMG_LoadTexture(sdl, (std::string(QUENZY_ASSET_DIR) + "/" + s->sprite.path + ".png").c_str());
+        if (!t)
+            t = IMG_LoadTexture(sdl, (std::string(QUENZY_ASSET_DIR) + "/" + s->sprite.path + ".png").c_str());
         glm::vec2 size = s->WorldSize() * view.PixelsPerUnit();
         glm::vec2 c = view.WorldToScreen(glm::vec2(s->gameObject().WorldPosition()));
-        quads.push_back({t, {c.x - size.x / 2, c.y - size.y / 2, size.x, size.y}, -s->gameObject().WorldAngleZ()});
+        quads.push_back(
+            {t, {c.x - size.x / 2, c.y - size.y / 2, size.x, size.y}, -s->gameObject().WorldAngleZ()});
     }
     for (auto _ : state) {
         SDL_SetRenderTarget(sdl, nullptr);
         SDL_RenderClear(sdl);
-        for (const Quad& q : quads) SDL_RenderCopyExF(sdl, q.texture, nullptr, &q.rect, q.angle, nullptr, SDL_FLIP_NONE);
+        for (const Quad& q : quads)
+            SDL_RenderCopyExF(sdl, q.texture, nullptr, &q.rect, q.angle, nullptr, SDL_FLIP_NONE);
         SDL_RenderPresent(sdl);
     }
     for (auto& [path, t] : textures)

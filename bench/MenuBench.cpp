@@ -23,7 +23,8 @@ struct MenuRun : BenchGame {
 
 void BM_MenuFrameHeadless(benchmark::State& state) {
     MenuRun run(false);
-    for (auto _ : state) run.app->Frame(App::kHeadlessFrame);
+    for (auto _ : state)
+        run.app->Frame(App::kHeadlessFrame);
 }
 BENCHMARK(BM_MenuFrameHeadless)->Unit(benchmark::kMicrosecond);
 
@@ -37,7 +38,8 @@ void BM_MenuFrameWindow(benchmark::State& state) {
         state.SkipWithError("no window");
         return;
     }
-    for (auto _ : state) run.app->Frame(App::kHeadlessFrame);
+    for (auto _ : state)
+        run.app->Frame(App::kHeadlessFrame);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MenuFrameWindow)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();

@@ -17,9 +17,9 @@ void Shot(App& app, const std::string& outDir, const char* name) {
 
 // One step of the demo: what it does, then scripted-play steps.
 struct DemoStep {
-    const char* say;          // printed before the steps run; null for none
-    const char* steps;        // scripted-play steps, JSON
-    const char* screenshot;   // saved after the steps; null for none
+    const char* say;        // printed before the steps run; null for none
+    const char* steps;      // scripted-play steps, JSON
+    const char* screenshot; // saved after the steps; null for none
 };
 
 // Boot, the menu, a drink picked and poured, tipped up to drink it dry, then shaken to refill.
@@ -27,13 +27,15 @@ const DemoStep kDemo[] = {
     {"the loading screen fills its bar", R"js([{"wait": 1.0}])js", "01-loading.png"},
     {"the menu opens", R"js([{"wait": 6.5}])js", "02-menu.png"},
     {"tap Play: the drink picker", R"js([{"tap": "Btn_OpenPlayMode"}, {"wait": 1.0}])js", "03-picker.png"},
-    {"page right twice", R"js([{"tap": "Btn_Next(true)"}, {"wait": 0.6}, {"tap": "Btn_Next(true)"}, {"wait": 0.6}])js",
+    {"page right twice",
+     R"js([{"tap": "Btn_Next(true)"}, {"wait": 0.6}, {"tap": "Btn_Next(true)"}, {"wait": 0.6}])js",
      "04-picker-drink-2.png"},
     {"tap Drink!: the cup fills for 10 s", R"js([{"tap": "Btn_Drink"}, {"wait": 3.0}])js", "05-pouring.png"},
     {"the cup is full, held upright", R"js([{"wait": 8.0}])js", "06-full.png"},
-    {"tilt the phone 60 degrees to the right", R"js([{"accel": [0.866, -0.5, 0]}, {"wait": 2.0}])js", "07-tilted.png"},
-    {"turn it upside down to drink it dry", R"js([{"accel": [0, 1, 0]}, {"wait": 6.0}, {"accel": [0, -1, 0]}, {"wait": 1.0}])js",
-     "08-empty.png"},
+    {"tilt the phone 60 degrees to the right", R"js([{"accel": [0.866, -0.5, 0]}, {"wait": 2.0}])js",
+     "07-tilted.png"},
+    {"turn it upside down to drink it dry",
+     R"js([{"accel": [0, 1, 0]}, {"wait": 6.0}, {"accel": [0, -1, 0]}, {"wait": 1.0}])js", "08-empty.png"},
     {"shake to refill",
      R"js([{"accel": [3, 0, 0]}, {"frames": 1}, {"accel": [-3, 0, 0]}, {"frames": 1}, {"accel": [3, 0, 0]}, {"frames": 1},
          {"accel": [-3, 0, 0]}, {"frames": 1}, {"accel": [3, 0, 0]}, {"frames": 1}, {"accel": [-3, 0, 0]}, {"frames": 1},
@@ -46,7 +48,9 @@ const DemoStep kDemo[] = {
 int RunDemo(App& app, const std::string& outDir) {
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
-    if (ec) std::fprintf(stderr, "quenzy: cannot make \"%s\": %s; no screenshots\n", outDir.c_str(), ec.message().c_str());
+    if (ec)
+        std::fprintf(stderr, "quenzy: cannot make \"%s\": %s; no screenshots\n", outDir.c_str(),
+                     ec.message().c_str());
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // keep our lines in order with the log's
     std::printf("Quenzy headless demo, on a virtual clock of 1/60 s a frame\n");
     app.Start();

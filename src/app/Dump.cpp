@@ -7,15 +7,40 @@ using qz::ordered_json;
 
 namespace {
 
-ordered_json Vec3(const glm::vec3& v) { return ordered_json::array({v.x, v.y, v.z}); }
+ordered_json Vec3(const glm::vec3& v) {
+    return ordered_json::array({v.x, v.y, v.z});
+}
 
 ordered_json DumpObject(const qz::GameObject& o) {
     ordered_json j = ordered_json::object();
     j["path"] = o.Path();
     j["active"] = o.activeInHierarchy();
     j["position"] = Vec3(o.transform.localPosition);
-    for (const auto& c : o.components()) c->Describe(j);
+    for (const auto& c : o.components())
+        c->Describe(j);
     return j;
+}
+
+// Integers and text as themselves; what another writer left there as a real, NULL or a blob
+// (its bytes in hex).
+ordered_json StoredValue(const qz::StoreValue& value) {
+    using Kind = qz::StoreValue::Kind;
+    switch (value.kind) {
+    case Kind::Int:
+        return value.integer;
+    case Kind::String:
+        return value.text;
+    case Kind::Real:
+        return value.real;
+    case Kind::Null:
+        return nullptr;
+    case Kind::Blob:
+        break;
+    }
+    std::string hex = "blob:";
+    for (unsigned char c : value.text)
+        hex += fmt::format("{:02x}", c);
+    return hex;
 }
 
 } // namespace
@@ -33,14 +58,13 @@ ordered_json DumpRun(App& app) {
     out["world"] = std::move(world);
 
     ordered_json objects = ordered_json::array();
-    for (const qz::GameObject* o : e.AllObjects()) objects.push_back(DumpObject(*o));
+    for (const qz::GameObject* o : e.AllObjects())
+        objects.push_back(DumpObject(*o));
     out["objects"] = std::move(objects);
 
     ordered_json store = ordered_json::object();
-    for (const auto& [key, value] : app.store().All()) {
-        if (value.kind == qz::StoreValue::Kind::Int) store[key] = value.integer;
-        else store[key] = value.text;
-    }
+    for (const auto& [key, value] : app.store().All())
+        store[key] = StoredValue(value);
     out["store"] = std::move(store);
 
     ordered_json log = ordered_json::array();

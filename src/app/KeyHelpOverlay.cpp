@@ -14,9 +14,10 @@ void AddKeyHelpOverlay(qz::Engine& engine, const qz::KeyboardTilt& tilt) {
     qz::GameObject& panel = kit::Rect(root, "keyHelpPanel", kit::kCenter, {0, 0}, {980, 700});
     kit::AddImage(panel, "ui/panel").raycastTarget = false;
     std::string text = "<b>Keys</b>\n";
-    for (const std::string& line : qz::KeyboardTilt::HelpLines()) text += line + "\n";
-    qz::Label& label = kit::AddLabel(kit::Rect(panel, "keyHelpText", kit::kCenter, {0, 0}, {860, 660}), text, 36,
-                                     kit::Rgb(110, 72, 52), qz::TextAnchor::MiddleLeft);
+    for (const std::string& line : qz::KeyboardTilt::HelpLines())
+        text += line + "\n";
+    qz::Label& label = kit::AddLabel(kit::Rect(panel, "keyHelpText", kit::kCenter, {0, 0}, {860, 660}), text,
+                                     36, kit::Rgb(110, 72, 52), qz::TextAnchor::MiddleLeft);
     label.SetWordWrap(true);
     panel.SetActive(false);
     // A quiet reminder in the corner, so the keys can be found.

@@ -14,6 +14,9 @@ using Kind = ScriptStep::Kind;
 
 // A wait in game time gives up after this much virtual time beyond its length.
 constexpr double kWaitSlackSeconds = 600;
+// One step runs at most a day of game time (or of frames at 60 a second).
+constexpr double kMaxWaitSeconds = 86400;
+constexpr int64_t kMaxFrames = 86400 * 60;
 
 bool Fail(std::string* error, size_t index, const std::string& why) {
     if (error) *error = "script step " + std::to_string(index + 1) + ": " + why;
@@ -31,19 +34,22 @@ bool ParseStep(const ordered_json& j, size_t i, ScriptStep& s, std::string* erro
         return true;
     };
     if (key == "wait") {
-        if (!v.is_number() || v.get<double>() < 0) return Fail(error, i, "\"wait\" takes seconds >= 0");
+        if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= kMaxWaitSeconds))
+            return Fail(error, i, "\"wait\" takes seconds from 0 to " + std::to_string(int(kMaxWaitSeconds)));
         s.kind = Kind::Wait;
         s.seconds = v.get<double>();
         return true;
     }
     if (key == "frames") {
-        if (!v.is_number_integer() || v.get<int64_t>() < 0) return Fail(error, i, "\"frames\" takes a count >= 0");
+        if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > kMaxFrames)
+            return Fail(error, i, "\"frames\" takes a count from 0 to " + std::to_string(kMaxFrames));
         s.kind = Kind::Frames;
         s.frames = v.get<int64_t>();
         return true;
     }
     if (key == "tap" || key == "screenshot") {
-        if (!v.is_string() || v.get<std::string>().empty()) return Fail(error, i, "\"" + key + "\" takes a name");
+        if (!v.is_string() || v.get<std::string>().empty())
+            return Fail(error, i, "\"" + key + "\" takes a name");
         s.kind = key == "tap" ? Kind::Tap : Kind::Screenshot;
         s.text = v.get<std::string>();
         return true;
@@ -114,23 +120,40 @@ void WaitGameTime(App& app, double seconds) {
 bool RunStep(App& app, const ScriptStep& s) {
     qz::Engine& e = app.engine();
     switch (s.kind) {
-    case Kind::Wait: WaitGameTime(app, s.seconds); break;
+    case Kind::Wait:
+        WaitGameTime(app, s.seconds);
+        break;
     case Kind::Frames:
-        for (int64_t i = 0; i < s.frames; ++i) app.Frame(App::kHeadlessFrame);
+        for (int64_t i = 0; i < s.frames; ++i)
+            app.Frame(App::kHeadlessFrame);
         break;
     case Kind::Tap:
         if (!Tap(e, s.text)) qz::Log::Error("tap: no active clickable object named \"{}\"", s.text);
         break;
-    case Kind::Hold: app.SetPointerHeld(s.flag); break;
-    case Kind::Accel: app.accelerometers().script().Set(s.accel); break;
-    case Kind::Network: app.network().SetOverride(s.flag); break;
-    case Kind::Focus: e.NotifyFocus(s.flag); break;
-    case Kind::Pause: e.NotifyPause(s.flag); break;
-    case Kind::Clock: qz::WallClock::Set(s.clock); break;
+    case Kind::Hold:
+        app.SetPointerHeld(s.flag);
+        break;
+    case Kind::Accel:
+        app.accelerometers().script().Set(s.accel);
+        break;
+    case Kind::Network:
+        app.network().SetOverride(s.flag);
+        break;
+    case Kind::Focus:
+        e.NotifyFocus(s.flag);
+        break;
+    case Kind::Pause:
+        e.NotifyPause(s.flag);
+        break;
+    case Kind::Clock:
+        qz::WallClock::Set(s.clock);
+        break;
     case Kind::Screenshot:
         if (!app.Screenshot(s.text)) qz::Log::Error("screenshot \"{}\" could not be saved", s.text);
         break;
-    case Kind::Quit: e.NotifyQuit(); return false;
+    case Kind::Quit:
+        e.NotifyQuit();
+        return false;
     }
     return true;
 }

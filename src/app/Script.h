@@ -24,12 +24,12 @@ class App;
 struct ScriptStep {
     enum class Kind { Wait, Frames, Tap, Hold, Accel, Network, Focus, Pause, Clock, Screenshot, Quit };
     Kind kind = Kind::Frames;
-    double seconds = 0;   // Wait
-    int64_t frames = 0;   // Frames
-    std::string text;     // Tap: object name; Screenshot: file
-    bool flag = false;    // Hold, Network, Focus, Pause
-    glm::vec3 accel{0};   // Accel
-    int64_t clock = 0;    // Clock: local seconds
+    double seconds = 0; // Wait
+    int64_t frames = 0; // Frames
+    std::string text;   // Tap: object name; Screenshot: file
+    bool flag = false;  // Hold, Network, Focus, Pause
+    glm::vec3 accel{0}; // Accel
+    int64_t clock = 0;  // Clock: local seconds
 };
 
 struct Script {

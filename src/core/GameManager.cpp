@@ -22,7 +22,9 @@ void GameManager::OnCreate() {
     if (banner) banner->SetActive(false);
 }
 
-void GameManager::OnFirstActive() { StartRoutine(ie_LoadGame()); }
+void GameManager::OnFirstActive() {
+    StartRoutine(ie_LoadGame());
+}
 
 void GameManager::OnPhysicsStep() {
     if (!checkInternet) return;
@@ -30,11 +32,17 @@ void GameManager::OnPhysicsStep() {
     if (checkInternet->activeSelf() != offline) checkInternet->SetActive(offline);
 }
 
-void GameManager::ChangeState(GameState state) { gameState = state; }
+void GameManager::ChangeState(GameState state) {
+    gameState = state;
+}
 
-bool GameManager::IsState(GameState state) { return gameState == state; }
+bool GameManager::IsState(GameState state) {
+    return gameState == state;
+}
 
-void GameManager::loadSceneGame() { StartRoutine(LoadSplash()); }
+void GameManager::loadSceneGame() {
+    StartRoutine(LoadSplash());
+}
 
 qz::Routine GameManager::LoadSplash() {
     co_await qz::NextFrame();
@@ -73,7 +81,7 @@ qz::Routine GameManager::ie_LoadGame() {
         data.isNew = false;
         data.timeInstallforFirebase = day;
     }
-    if (day > data.timeLastOpen) data.daysPlayed++;
+    if (day > data.timeLastOpen) GameHelper::CountOneMore(data.daysPlayed, "daysPlayed");
     data.timeLastOpen = day;
     DataManager::ins->SaveData();
     engine().LoadSceneAsync(1);

@@ -27,7 +27,7 @@ public:
     static constexpr const char* Close = "close";
 
     // Game-flow fields, set by the menu and read by the drink scene.
-    qz::Ref<qz::GameObject> banner; // shown once at the end of the boot
+    qz::Ref<qz::GameObject> banner;    // shown once at the end of the boot
     bool isOpeningSlotMachine = false; // the drink scene's gravity ignores the tilt
 private:
     float turnTime = 0.02f; // the boot's time unit, s

@@ -9,9 +9,13 @@ void LoadingScreen::OnCreate() {
     if (imgProgress) imgProgress->fillAmount = 0;
 }
 
-void LoadingScreen::OnFirstActive() { StartRoutine(IE_TextAnimation()); }
+void LoadingScreen::OnFirstActive() {
+    StartRoutine(IE_TextAnimation());
+}
 
-void LoadingScreen::OnDestroy() { StopAllRoutines(); }
+void LoadingScreen::OnDestroy() {
+    StopAllRoutines();
+}
 
 void LoadingScreen::SetPercent(float to, float time) {
     qz::Image* bar = imgProgress.get();
@@ -22,7 +26,9 @@ void LoadingScreen::SetPercent(float to, float time) {
     }).SetEase(qz::Ease::Linear);
 }
 
-void LoadingScreen::Close() { gameObject().SetActive(false); }
+void LoadingScreen::Close() {
+    gameObject().SetActive(false);
+}
 
 qz::Routine LoadingScreen::IE_TextAnimation() {
     text->SetText("LOADING.");

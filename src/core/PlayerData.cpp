@@ -50,7 +50,8 @@ ordered_json ToJson(const PlayerData& p) {
     o["dieCount_levelCur"] = p.dieCount_levelCur;
     o["firstDayLevelPlayed"] = p.firstDayLevelPlayed;
     ordered_json diys = ordered_json::array();
-    for (const DIY_data& d : p.diys) diys.push_back(DiyToJson(d));
+    for (const DIY_data& d : p.diys)
+        diys.push_back(DiyToJson(d));
     o["diys"] = std::move(diys);
     o["listLockTopping"] = p.listLockTopping;
     o["listLockBG"] = p.listLockBG;
@@ -90,8 +91,10 @@ PlayerData PlayerDataFromJson(const ordered_json& obj, std::vector<std::string>&
         } else {
             for (size_t i = 0; i < it->size(); ++i) {
                 DIY_data d;
-                if (DiyFromJson((*it)[i], d, &problem)) p.diys.push_back(std::move(d));
-                else problems.push_back("diys[" + std::to_string(i) + "]: " + problem);
+                if (DiyFromJson((*it)[i], d, &problem))
+                    p.diys.push_back(std::move(d));
+                else
+                    problems.push_back("diys[" + std::to_string(i) + "]: " + problem);
             }
         }
     }

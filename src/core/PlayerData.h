@@ -41,7 +41,8 @@ struct PlayerData {
     int firstDayLevelPlayed = 0;
     std::vector<DIY_data> diys; // saved custom drinks, oldest first, at most 8
     // Still-locked toppings; the order matters (the spin reward unlocks the first).
-    std::vector<int> listLockTopping{5, 13, 4, 7, 9, 11, 15, 18, 21, 22, 24, 27, 28, 29, 33, 38, 40, 41, 42, 43, 44, 45};
+    std::vector<int> listLockTopping{5,  13, 4,  7,  9,  11, 15, 18, 21, 22, 24,
+                                     27, 28, 29, 33, 38, 40, 41, 42, 43, 44, 45};
     std::vector<int> listLockBG{0, 2, 4, 6}; // still-locked backgrounds
 };
 

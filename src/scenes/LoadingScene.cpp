@@ -29,7 +29,8 @@ qz::GameObject& BuildLoadingScreen(qz::Engine& engine) {
     fillImage.fillOrigin = qz::FillOrigin::kLeft;
 
     qz::GameObject& caption = kit::Rect(root, "text", kit::kBottom, {0, 230}, {800, 90});
-    qz::Label& captionLabel = kit::AddLabel(caption, "LOADING.", 60, kCocoa, qz::TextAnchor::MiddleCenter, true);
+    qz::Label& captionLabel =
+        kit::AddLabel(caption, "LOADING.", 60, kCocoa, qz::TextAnchor::MiddleCenter, true);
 
     auto& screen = root.AddComponent<LoadingScreen>();
     screen.imgProgress = fill.GetRef<qz::Image>();
@@ -65,9 +66,10 @@ qz::GameObject& BuildNoConnection(qz::Engine& engine, GameManager& manager) {
     kit::AddImage(kit::Stretch(root, "dim"), "ui/overlay_dim"); // takes the taps meant for the screen below
     qz::GameObject& panel = kit::Rect(root, "panel", kit::kCenter, {0, 0}, {960, 720});
     kit::AddImage(panel, "ui/panel");
-    kit::AddImage(kit::Rect(panel, "icon", kit::kTop, {0, -170}, {220, 220}), "ui/no_wifi").raycastTarget = false;
-    kit::AddLabel(kit::Rect(panel, "title", kit::kCenter, {0, 20}, {860, 90}), "No Internet Connection", 56, kCocoa,
-                  qz::TextAnchor::MiddleCenter, true);
+    kit::AddImage(kit::Rect(panel, "icon", kit::kTop, {0, -170}, {220, 220}), "ui/no_wifi").raycastTarget =
+        false;
+    kit::AddLabel(kit::Rect(panel, "title", kit::kCenter, {0, 20}, {860, 90}), "No Internet Connection", 56,
+                  kCocoa, qz::TextAnchor::MiddleCenter, true);
     qz::Label& body = kit::AddLabel(kit::Rect(panel, "message", kit::kCenter, {0, -85}, {800, 110}),
                                     "Please turn on Wi-Fi or mobile data to keep playing.", 38, kCocoa);
     body.SetWordWrap(true);
@@ -76,7 +78,8 @@ qz::GameObject& BuildNoConnection(qz::Engine& engine, GameManager& manager) {
     kit::AddButton(ok, [m = manager.SelfRef<GameManager>()] {
         if (m) m->btn_okWifi();
     });
-    kit::AddLabel(kit::Stretch(ok, "label"), "Wi-Fi Settings", 44, kWhite, qz::TextAnchor::MiddleCenter, true);
+    kit::AddLabel(kit::Stretch(ok, "label"), "Wi-Fi Settings", 44, kWhite, qz::TextAnchor::MiddleCenter,
+                  true);
     return root;
 }
 

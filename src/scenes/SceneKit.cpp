@@ -42,6 +42,8 @@ qz::Button& AddButton(qz::GameObject& object, std::function<void()> onClick) {
     return button;
 }
 
-glm::vec4 Rgb(int r, int g, int b, float alpha) { return {r / 255.0f, g / 255.0f, b / 255.0f, alpha}; }
+glm::vec4 Rgb(int r, int g, int b, float alpha) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, alpha};
+}
 
 } // namespace kit

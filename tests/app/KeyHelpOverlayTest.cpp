@@ -15,7 +15,8 @@ TEST(KeyHelpOverlay, FollowsTheHelpKeyAndStaysOverEveryScene) {
     game.Frames(1);
     EXPECT_TRUE(game.IsActive("keyHelpPanel"));
     std::string text = game.Describe("keyHelpText")["text"].get<std::string>();
-    for (const std::string& line : qz::KeyboardTilt::HelpLines()) EXPECT_NE(text.find(line), std::string::npos) << line;
+    for (const std::string& line : qz::KeyboardTilt::HelpLines())
+        EXPECT_NE(text.find(line), std::string::npos) << line;
     game.Wait(7);
     ASSERT_EQ(game.Scene(), "Main");
     EXPECT_TRUE(game.IsActive("keyHelpPanel"));

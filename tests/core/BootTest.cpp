@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "core/GameHelper.h"
-#include "platform/runtime/WallClock.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/WallClock.h"
 #include "support/GameHarness.h"
 
 namespace {
 
-int DayOf(const char* clock) { return int(*qz::WallClock::Parse(clock) / 86400); }
+int DayOf(const char* clock) {
+    return int(*qz::WallClock::Parse(clock) / 86400);
+}
 
 } // namespace
 
@@ -28,8 +30,8 @@ TEST(Boot, FirstLaunchReachesTheMenuAndStoresAFreshRecord) {
     EXPECT_EQ(record["daysPlayed"], 1);
     EXPECT_EQ(record.begin().key(), "isNew");
     EXPECT_EQ((--record.end()).key(), "listLockBG");
-    EXPECT_EQ(record["listLockTopping"],
-              qz::ordered_json({5, 13, 4, 7, 9, 11, 15, 18, 21, 22, 24, 27, 28, 29, 33, 38, 40, 41, 42, 43, 44, 45}));
+    EXPECT_EQ(record["listLockTopping"], qz::ordered_json({5,  13, 4,  7,  9,  11, 15, 18, 21, 22, 24,
+                                                           27, 28, 29, 33, 38, 40, 41, 42, 43, 44, 45}));
     EXPECT_EQ(record["listLockBG"], qz::ordered_json({0, 2, 4, 6}));
     EXPECT_EQ(record["ticket"], 2);
     EXPECT_EQ(record["starRate"], -1);
@@ -101,7 +103,8 @@ TEST(Boot, NoConnectionNoticeFollowsTheNetworkInEveryScene) {
     EXPECT_TRUE(game.IsActive("checkInternet"));
     game.Run(R"([{"network": true}])");
     int64_t step = game.engine().time.physicsStepCount;
-    while (game.engine().time.physicsStepCount == step) game.Frames(1);
+    while (game.engine().time.physicsStepCount == step)
+        game.Frames(1);
     EXPECT_FALSE(game.IsActive("checkInternet"));
     game.Run(R"([{"network": false}, {"frames": 2}])");
     EXPECT_TRUE(game.IsActive("checkInternet"));

@@ -19,7 +19,9 @@ std::string RecordWithLocks(const std::vector<int>& locks) {
     return j.dump();
 }
 
-std::vector<int> Locks(GameHarness& game) { return game.Record()["listLockTopping"].get<std::vector<int>>(); }
+std::vector<int> Locks(GameHarness& game) {
+    return game.Record()["listLockTopping"].get<std::vector<int>>();
+}
 
 } // namespace
 
@@ -50,7 +52,9 @@ TEST(Persistence, RecordsThatNeedNoMigrationLoadUnchanged) {
         std::vector<int> locks;
         bool marker;
     };
-    const Case cases[] = {{"22 without marker", full22, false}, {"22 with marker", full22, true}, {"3 with marker", {1, 2, 3}, true}};
+    const Case cases[] = {{"22 without marker", full22, false},
+                          {"22 with marker", full22, true},
+                          {"3 with marker", {1, 2, 3}, true}};
     for (const Case& c : cases) {
         GameHarness game;
         SeedStore(game.dataDir(), "PLAYER_DATA", RecordWithLocks(c.locks));
@@ -107,7 +111,8 @@ TEST(Persistence, AnUnreadableRecordIsKeptAsideAndTheMenuIsReached) {
         GameHarness game;
         SeedStore(game.dataDir(), "PLAYER_DATA", stored);
         game.BootToMenu();
-        std::string aside = "PLAYER_DATA_unreadable_" + std::to_string(*qz::WallClock::Parse("2026-12-22T10:00:00"));
+        std::string aside =
+            "PLAYER_DATA_unreadable_" + std::to_string(*qz::WallClock::Parse("2026-12-22T10:00:00"));
         EXPECT_EQ(game.StoreString(aside), stored) << stored;
         EXPECT_TRUE(qz::Log::Contains(qz::LogKind::Error, "player record unreadable")) << stored;
         EXPECT_EQ(game.Record()["isNew"], false) << stored; // a fresh record went through the boot

@@ -13,7 +13,8 @@ using namespace qz;
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 void RunFor(Engine& e, float seconds) {
-    for (int i = 0, n = int(seconds / kFrame + 0.5f); i < n; ++i) e.RunFrame(kFrame, false);
+    for (int i = 0, n = int(seconds / kFrame + 0.5f); i < n; ++i)
+        e.RunFrame(kFrame, false);
 }
 struct Owner : Component {};
 struct Service : SingletonComponent<Service> {};

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "app/Script.h"
 #include "app/Taps.h"
@@ -24,9 +25,13 @@ TempDir::~TempDir() {
 }
 
 GameHarness::GameHarness() : GameHarness(Options{}) {}
-GameHarness::GameHarness(Options o) : options(std::move(o)) { qz::Log::SetEcho(false); }
+GameHarness::GameHarness(Options o) : options(std::move(o)) {
+    qz::Log::SetEcho(false);
+}
 
-GameHarness::~GameHarness() { app_.reset(); }
+GameHarness::~GameHarness() {
+    app_.reset();
+}
 
 void GameHarness::Launch() {
     ASSERT_FALSE(app_) << "the game is already running";
@@ -59,17 +64,23 @@ void GameHarness::Relaunch(std::optional<std::string> clock) {
 
 void GameHarness::BootToMenu() {
     Launch();
-    for (int i = 0; i < 60 * 20 && Scene() != "Main"; ++i) Frames(1);
+    for (int i = 0; i < 60 * 20 && Scene() != "Main"; ++i)
+        Frames(1);
     ASSERT_EQ(Scene(), "Main") << "the boot did not reach the menu";
 }
 
-void GameHarness::Wait(double seconds) { WaitGameTime(*app_, seconds); }
-
-void GameHarness::Frames(int count) {
-    for (int i = 0; i < count; ++i) app_->Frame(App::kHeadlessFrame);
+void GameHarness::Wait(double seconds) {
+    WaitGameTime(*app_, seconds);
 }
 
-void GameHarness::Tap(const std::string& name) { EXPECT_TRUE(::Tap(engine(), name)) << "nothing to tap named " << name; }
+void GameHarness::Frames(int count) {
+    for (int i = 0; i < count; ++i)
+        app_->Frame(App::kHeadlessFrame);
+}
+
+void GameHarness::Tap(const std::string& name) {
+    EXPECT_TRUE(::Tap(engine(), name)) << "nothing to tap named " << name;
+}
 
 void GameHarness::Run(const std::string& stepsJson) {
     std::string error;
@@ -82,7 +93,8 @@ void GameHarness::Run(const std::string& stepsJson) {
 qz::GameObject* GameHarness::Find(const std::string& suffix) {
     for (qz::GameObject* o : engine().AllObjects()) {
         std::string path = o->Path();
-        if (path == suffix || (path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+        if (path == suffix || (path.size() > suffix.size() &&
+                               path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
                                path[path.size() - suffix.size() - 1] == '/'))
             return o;
     }
@@ -97,13 +109,20 @@ bool GameHarness::IsActive(const std::string& suffix) {
 qz::ordered_json GameHarness::Describe(const std::string& suffix) {
     qz::ordered_json j = qz::ordered_json::object();
     if (qz::GameObject* o = Find(suffix))
-        for (const auto& c : o->components()) c->Describe(j);
+        for (const auto& c : o->components())
+            c->Describe(j);
     return j;
 }
 
-std::string GameHarness::StoreString(const std::string& key) { return app_->store().GetString(key, ""); }
-int GameHarness::StoreInt(const std::string& key, int fallback) { return app_->store().GetInt(key, fallback); }
-bool GameHarness::StoreHas(const std::string& key) { return app_->store().HasKey(key); }
+std::string GameHarness::StoreString(const std::string& key) {
+    return app_->store().GetString(key, "");
+}
+int GameHarness::StoreInt(const std::string& key, int fallback) {
+    return app_->store().GetInt(key, fallback);
+}
+bool GameHarness::StoreHas(const std::string& key) {
+    return app_->store().HasKey(key);
+}
 
 qz::ordered_json GameHarness::Record() {
     std::optional<qz::ordered_json> j = qz::ParseJson(StoreString("PLAYER_DATA"), nullptr);
@@ -120,4 +139,15 @@ void SeedStoreInt(const std::string& dataDir, const std::string& key, int value)
     auto store = qz::KeyValueStore::Open(dataDir, nullptr);
     ASSERT_TRUE(store);
     ASSERT_TRUE(store->SetInt(key, value));
+}
+
+void SeedStoreSql(const std::string& dataDir, const std::string& key, const std::string& sqlValue) {
+    auto store = qz::KeyValueStore::Open(dataDir, nullptr);
+    ASSERT_TRUE(store);
+    sqlite3_stmt* stmt = nullptr;
+    const std::string sql = "INSERT OR REPLACE INTO key_values (key, value) VALUES (?1, " + sqlValue + ")";
+    ASSERT_EQ(sqlite3_prepare_v2(store->Db(), sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql;
+    sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE) << sql;
+    sqlite3_finalize(stmt);
 }

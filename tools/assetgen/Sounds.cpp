@@ -102,7 +102,8 @@ Samples Pluck(float hz, float seconds) {
         s[i] = v * std::min(1.0f, t / 0.004f);
     }
     const int tail = std::min(int(s.size()), Frames(0.08f));
-    for (int i = 0; i < tail; ++i) s[s.size() - 1 - size_t(i)] *= float(i) / float(tail);
+    for (int i = 0; i < tail; ++i)
+        s[s.size() - 1 - size_t(i)] *= float(i) / float(tail);
     return s;
 }
 

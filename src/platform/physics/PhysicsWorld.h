@@ -134,7 +134,7 @@ private:
     // kinematic bodies moving; the static and kinematic trigger pairs are looked for when it moved.
     uint64_t layoutVersion_ = 1;
     uint64_t layoutChecked_ = 0;
-    bool movingRechecks_ = false; // a pair to test again may have a dynamic body
+    bool movingRechecks_ = false;      // a pair to test again may have a dynamic body
     bool bodiesShareAnObject_ = false; // two Rigidbody2D in the world on one object, ever
     std::map<PairKey, Touching> touching_;
     std::vector<Delivery> deliveries_;

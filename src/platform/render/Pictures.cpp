@@ -17,6 +17,7 @@ namespace {
 
 struct State {
     std::string assetDir = QUENZY_ASSET_DIR;
+    std::vector<std::string> artDirs;
     std::unordered_map<std::string, glm::ivec2> sizes;
     std::set<std::string> warned; // paths already reported missing
 };
@@ -60,7 +61,22 @@ const std::string& Pictures::AssetDir() {
     return state().assetDir;
 }
 
+void Pictures::SetArtDirs(std::vector<std::string> dirs) {
+    state().artDirs = std::move(dirs);
+    state().sizes.clear();
+    state().warned.clear();
+}
+
+const std::vector<std::string>& Pictures::ArtDirs() {
+    return state().artDirs;
+}
+
 std::string Pictures::FileOf(const std::string& path) {
+    std::error_code ec;
+    for (const std::string& dir : state().artDirs) {
+        std::string file = dir + "/" + path + ".png";
+        if (std::filesystem::is_regular_file(file, ec)) return file;
+    }
     return state().assetDir + "/" + path + ".png";
 }
 
@@ -100,7 +116,9 @@ static std::optional<glm::ivec2> PngHeaderSize(const std::string& file) {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (got != sizeof h || std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0)
         return std::nullopt;
-    auto be32 = [&](int at) { return int(h[at]) << 24 | int(h[at + 1]) << 16 | int(h[at + 2]) << 8 | int(h[at + 3]); };
+    auto be32 = [&](int at) {
+        return int(h[at]) << 24 | int(h[at + 1]) << 16 | int(h[at + 2]) << 8 | int(h[at + 3]);
+    };
     glm::ivec2 size{be32(16), be32(20)};
     if (size.x <= 0 || size.y <= 0) return std::nullopt;
     return size;

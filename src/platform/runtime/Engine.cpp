@@ -32,7 +32,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 // --- Objects
 
@@ -54,9 +56,11 @@ void Engine::Destroy(GameObject& object) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->destroyed_ = true;
-        for (const auto& c : o->components_) c->destroyed_ = true;
+        for (const auto& c : o->components_)
+            c->destroyed_ = true;
         o->ForgetLookups();
-        for (GameObject* child : o->children_) stack.push_back(child);
+        for (GameObject* child : o->children_)
+            stack.push_back(child);
     }
     destroyQueue_.push_back(&object);
     destroyedSinceFlush_ = true;
@@ -72,7 +76,8 @@ void Engine::Destroy(Component& component) {
 
 void Engine::DontDestroyOnLoad(GameObject& object) {
     GameObject* root = &object;
-    while (root->parent_) root = root->parent_;
+    while (root->parent_)
+        root = root->parent_;
     root->survivesLoad_ = true;
 }
 
@@ -84,13 +89,15 @@ std::vector<GameObject*> Engine::AllObjects() const {
         GameObject* o = stack.back();
         stack.pop_back();
         out.push_back(o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(*it);
     }
     return out;
 }
 
 void Engine::DestroyAll() {
-    for (GameObject* root : std::vector<GameObject*>(roots_)) DestroyNow(*root);
+    for (GameObject* root : std::vector<GameObject*>(roots_))
+        DestroyNow(*root);
     FlushDestroyed();
 }
 
@@ -100,7 +107,9 @@ GameObject* Engine::Find(const std::string& name) const {
     return nullptr;
 }
 
-void Engine::BeginBuild() { ++buildDepth_; }
+void Engine::BeginBuild() {
+    ++buildDepth_;
+}
 
 void Engine::EndBuild() {
     assert(buildDepth_ > 0 && "EndBuild without BeginBuild");
@@ -226,11 +235,30 @@ void Engine::ApplySceneLoad() {
     for (GameObject* root : std::vector<GameObject*>(roots_))
         if (!root->survivesLoad_) DestroyNow(*root);
     FlushDestroyed();
-    for (FrameSystem* s : std::vector<FrameSystem*>(systems_)) s->OnSceneUnloaded();
+    for (FrameSystem* s : std::vector<FrameSystem*>(systems_))
+        s->OnSceneUnloaded();
     activeScene_ = scene->name;
     BeginBuild();
+    promised_.clear();
     scene->setup(*this);
+    CheckPromises();
     EndBuild();
+}
+
+void Engine::Promise(Component& owner, const std::string& className, const std::string& field,
+                     std::function<bool()> filled) {
+    promised_.push_back({&owner, className + "." + field, std::move(filled)});
+}
+
+void Engine::CheckPromises() {
+    unwired_.clear();
+    for (const PromisedField& p : promised_) {
+        // A component destroyed during the setup has nothing left to wire.
+        if (p.owner->destroyed_ || p.filled()) continue;
+        unwired_.push_back(p.name);
+        Log::Error("scene \"{}\": {} is not wired", activeScene_, p.name);
+    }
+    promised_.clear();
 }
 
 // --- Destruction
@@ -239,7 +267,8 @@ void Engine::DestroyNow(GameObject& object) {
     object.destroyed_ = true;
     destroyedSinceFlush_ = true;
     object.ForgetLookups();
-    for (GameObject* child : std::vector<GameObject*>(object.children_)) DestroyNow(*child);
+    for (GameObject* child : std::vector<GameObject*>(object.children_))
+        DestroyNow(*child);
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         c.destroyed_ = true;
@@ -265,7 +294,8 @@ void Engine::FlushDestroyed() {
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         std::vector<GameObject*> objects;
         objects.swap(destroyQueue_);
-        for (GameObject* o : objects) DestroyNow(*o);
+        for (GameObject* o : objects)
+            DestroyNow(*o);
         std::vector<Component*> comps;
         comps.swap(componentDestroyQueue_);
         for (Component* c : comps) {
@@ -299,13 +329,18 @@ void Engine::FlushDestroyed() {
     std::erase_if(frameHooks_, [](Component* c) { return c->object_->destroyed_; });
     std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
     std::erase_if(pendingCreate_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->destroyed_ && !o->parent_; });
+    std::erase_if(objects_,
+                  [](const std::shared_ptr<GameObject>& o) { return o->destroyed_ && !o->parent_; });
 }
 
 // --- Systems
 
-void Engine::AddSystem(FrameSystem* system) { systems_.push_back(system); }
-void Engine::RemoveSystem(FrameSystem* system) { std::erase(systems_, system); }
+void Engine::AddSystem(FrameSystem* system) {
+    systems_.push_back(system);
+}
+void Engine::RemoveSystem(FrameSystem* system) {
+    std::erase(systems_, system);
+}
 
 // --- The frame
 
@@ -319,7 +354,8 @@ void Engine::RunFrame(float unscaledDelta, bool render) {
     time.time += time.deltaTime;
 
     // 1. Platform events.
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollEvents();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->PollEvents();
 
     // 2. Fixed steps while the accumulator holds a whole step of game time.
     RunPendingStarts();
@@ -332,7 +368,8 @@ void Engine::RunFrame(float unscaledDelta, bool render) {
             Component* c = stepHooks_[i];
             if (c->live_ && c->started_ && !c->destroyed_) c->OnPhysicsStep();
         }
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->StepWorld(time.fixedDeltaTime);
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->StepWorld(time.fixedDeltaTime);
     }
 
     // 3. Frame updates.
@@ -348,7 +385,8 @@ void Engine::RunFrame(float unscaledDelta, bool render) {
     RunInvokes();
 
     // 5. Tweens and animation state machines.
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate(time.deltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->Animate(time.deltaTime);
 
     // 6. Queued destruction, then a requested scene load.
     FlushDestroyed();
@@ -356,7 +394,8 @@ void Engine::RunFrame(float unscaledDelta, bool render) {
 
     // 7. Drawing.
     if (render)
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->Render();
     inFrame_ = false;
 }
 
@@ -378,7 +417,9 @@ void Engine::NotifyPause(bool paused) {
         if (c->live_ && !c->destroyed_) c->OnPause(paused);
 }
 
-void Engine::NotifyQuit() { Deliver(&Component::OnQuit); }
+void Engine::NotifyQuit() {
+    Deliver(&Component::OnQuit);
+}
 
 // --- Routines
 
@@ -441,16 +482,20 @@ void Engine::RecordWait(Routine::Handle h, WaitKind kind, float seconds, std::fu
 void Engine::StopRoutine(RoutineHandle handle) {
     if (!IsRunning(handle)) return;
     RoutineSlot& slot = slots_[handle.index];
-    if (slot.running) slot.stopAsked = true;
-    else FreeSlot(handle.index);
+    if (slot.running)
+        slot.stopAsked = true;
+    else
+        FreeSlot(handle.index);
 }
 
 void Engine::StopRoutinesOf(const Component& owner) {
     for (uint32_t i = 0; i < slots_.size(); ++i) {
         RoutineSlot& slot = slots_[i];
         if (!slot.coro || slot.owner != &owner || slot.stopAsked) continue;
-        if (slot.running) slot.stopAsked = true;
-        else FreeSlot(i);
+        if (slot.running)
+            slot.stopAsked = true;
+        else
+            FreeSlot(i);
     }
 }
 
@@ -462,7 +507,8 @@ bool Engine::IsRunning(RoutineHandle handle) const {
 
 size_t Engine::RunningRoutineCount() const {
     size_t n = 0;
-    for (const RoutineSlot& s : slots_) n += (s.coro && !s.stopAsked) ? 1 : 0;
+    for (const RoutineSlot& s : slots_)
+        n += (s.coro && !s.stopAsked) ? 1 : 0;
     return n;
 }
 
@@ -487,10 +533,18 @@ void Engine::RunRoutines() {
         WaitState& w = s.coro.promise().wait;
         bool ready = false;
         switch (w.kind) {
-        case WaitKind::Seconds: ready = time.time - w.startTime + kTimeSlack >= double(w.seconds); break;
-        case WaitKind::Frame: ready = true; break;
-        case WaitKind::Until: ready = !w.until || w.until(); break;
-        case WaitKind::None: ready = true; break;
+        case WaitKind::Seconds:
+            ready = time.time - w.startTime + kTimeSlack >= double(w.seconds);
+            break;
+        case WaitKind::Frame:
+            ready = true;
+            break;
+        case WaitKind::Until:
+            ready = !w.until || w.until();
+            break;
+        case WaitKind::None:
+            ready = true;
+            break;
         }
         if (ready) Resume(c.index);
     }
@@ -520,7 +574,8 @@ void Engine::RunInvokes() {
             ++it;
         }
     }
-    std::stable_sort(due.begin(), due.end(), [](const PendingInvoke& a, const PendingInvoke& b) { return a.due < b.due; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const PendingInvoke& a, const PendingInvoke& b) { return a.due < b.due; });
     for (PendingInvoke& p : due)
         if (!p.owner->destroyed_) p.call();
 }

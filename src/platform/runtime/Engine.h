@@ -27,15 +27,15 @@ namespace qz {
 
 // Game time of the current frame.
 struct Time {
-    double time = 0;               // game time since start, s (scaled)
-    double unscaledTime = 0;       // real (or virtual) time since start, s
-    float deltaTime = 0;           // this frame's game time, s
-    float unscaledDeltaTime = 0;   // this frame's clamped unscaled time, s
-    float timeScale = 1;           // 0 stops everything that runs on game time
-    float fixedDeltaTime = 0.02f;  // one physics step, s of game time
+    double time = 0;                      // game time since start, s (scaled)
+    double unscaledTime = 0;              // real (or virtual) time since start, s
+    float deltaTime = 0;                  // this frame's game time, s
+    float unscaledDeltaTime = 0;          // this frame's clamped unscaled time, s
+    float timeScale = 1;                  // 0 stops everything that runs on game time
+    float fixedDeltaTime = 0.02f;         // one physics step, s of game time
     float maximumDeltaTime = 1.0f / 3.0f; // a frame's delta is clamped to this
-    int64_t frameCount = 0;        // frames begun since start
-    int64_t physicsStepCount = 0;  // fixed steps run since start
+    int64_t frameCount = 0;               // frames begun since start
+    int64_t physicsStepCount = 0;         // fixed steps run since start
 };
 
 // A platform piece that takes part in the frame (physics, input, tweens, drawing).
@@ -84,6 +84,15 @@ public:
     // so a scene setup or a prefab can wire fields first.
     void BeginBuild();
     void EndBuild();
+
+    // --- Wiring checked
+    // `owner` promises that its scene's setup fills `field` (a scene reference); `filled` says
+    // whether it is. Once the setup has run, each promised field still empty is an error naming
+    // the class and the field. Use qz::Promise (Wiring.h) rather than this.
+    void Promise(Component& owner, const std::string& className, const std::string& field,
+                 std::function<bool()> filled);
+    // What the last scene's check found empty, as "<class>.<field>".
+    const std::vector<std::string>& unwiredFields() const { return unwired_; }
 
     // --- Scenes
     void RegisterScene(const std::string& name, int buildIndex, SceneSetup setup);
@@ -169,17 +178,26 @@ private:
 
     std::vector<std::shared_ptr<GameObject>> objects_; // owns every object, creation order
     std::vector<GameObject*> roots_;
-    std::vector<Component*> components_;               // live components, creation order
+    std::vector<Component*> components_; // live components, creation order
     // Those of components_ whose class has its own OnPhysicsStep / OnFrame, in the same order;
     // the frame visits only these (a few dozen of a thousand).
     std::vector<Component*> stepHooks_;
     std::vector<Component*> frameHooks_;
     std::vector<Component*> pendingStart_;
-    std::vector<Component*> pendingCreate_;            // attached during a build scope
+    std::vector<Component*> pendingCreate_; // attached during a build scope
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     bool destroyedSinceFlush_ = false; // an object or component was marked since the last flush
     int buildDepth_ = 0;
+
+    struct PromisedField {
+        Component* owner;
+        std::string name; // "<class>.<field>"
+        std::function<bool()> filled;
+    };
+    void CheckPromises();
+    std::vector<PromisedField> promised_; // by the setup running now
+    std::vector<std::string> unwired_;
 
     std::vector<SceneEntry> scenes_;
     std::string activeScene_;

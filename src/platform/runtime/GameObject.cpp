@@ -10,7 +10,8 @@
 
 namespace qz {
 
-GameObject::GameObject(Engine& engine, std::string objectName) : name(std::move(objectName)), engine_(engine) {}
+GameObject::GameObject(Engine& engine, std::string objectName)
+    : name(std::move(objectName)), engine_(engine) {}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
@@ -25,11 +26,14 @@ void GameObject::RefreshActive(bool parentActive) {
         // Index loop: a hook may add components to this object.
         for (size_t i = 0; i < components_.size(); ++i) {
             Component& c = *components_[i];
-            if (now) engine_.ComponentActivated(c);
-            else engine_.ComponentDeactivated(c);
+            if (now)
+                engine_.ComponentActivated(c);
+            else
+                engine_.ComponentDeactivated(c);
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(activeInHierarchy_);
+    for (size_t i = 0; i < children_.size(); ++i)
+        children_[i]->RefreshActive(activeInHierarchy_);
 }
 
 void GameObject::SetParent(GameObject* newParent) {
@@ -42,7 +46,9 @@ void GameObject::SetParent(GameObject* newParent) {
     RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
-std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name : name; }
+std::string GameObject::Path() const {
+    return parent_ ? parent_->Path() + "/" + name : name;
+}
 
 GameObject* GameObject::FindChild(const std::string& childName) const {
     for (GameObject* c : children_) {

@@ -33,30 +33,56 @@ void write(LogKind kind, std::string_view text) {
     s.lines.push_back({kind, std::string(text)});
     if (!s.echo) return;
     switch (kind) {
-    case LogKind::Info: s.logger->info("{}", text); break;
-    case LogKind::Warning: s.logger->warn("{}", text); break;
-    case LogKind::Error: s.logger->error("{}", text); break;
-    case LogKind::Exception: s.logger->critical("exception: {}", text); break;
+    case LogKind::Info:
+        s.logger->info("{}", text);
+        break;
+    case LogKind::Warning:
+        s.logger->warn("{}", text);
+        break;
+    case LogKind::Error:
+        s.logger->error("{}", text);
+        break;
+    case LogKind::Exception:
+        s.logger->critical("exception: {}", text);
+        break;
     }
 }
 
 } // namespace
 
-void Info(std::string_view text) { write(LogKind::Info, text); }
-void Warning(std::string_view text) { write(LogKind::Warning, text); }
-void Error(std::string_view text) { write(LogKind::Error, text); }
-void Exception(std::string_view text) { write(LogKind::Exception, text); }
+void Info(std::string_view text) {
+    write(LogKind::Info, text);
+}
+void Warning(std::string_view text) {
+    write(LogKind::Warning, text);
+}
+void Error(std::string_view text) {
+    write(LogKind::Error, text);
+}
+void Exception(std::string_view text) {
+    write(LogKind::Exception, text);
+}
 
-const std::vector<LogLine>& Lines() { return state().lines; }
-void Clear() { state().lines.clear(); }
-void SetEcho(bool echo) { state().echo = echo; }
+const std::vector<LogLine>& Lines() {
+    return state().lines;
+}
+void Clear() {
+    state().lines.clear();
+}
+void SetEcho(bool echo) {
+    state().echo = echo;
+}
 
 const char* KindName(LogKind kind) {
     switch (kind) {
-    case LogKind::Info: return "info";
-    case LogKind::Warning: return "warning";
-    case LogKind::Error: return "error";
-    case LogKind::Exception: return "exception";
+    case LogKind::Info:
+        return "info";
+    case LogKind::Warning:
+        return "warning";
+    case LogKind::Error:
+        return "error";
+    case LogKind::Exception:
+        return "exception";
     }
     return "info";
 }

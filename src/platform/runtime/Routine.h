@@ -30,7 +30,9 @@ public:
     struct promise_type {
         WaitState wait;
         uint32_t slot = UINT32_MAX; // scheduler slot, set by StartRoutine
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

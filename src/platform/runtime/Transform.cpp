@@ -12,7 +12,9 @@ glm::mat4 Transform::LocalMatrix() const {
 
 // The z of glm::eulerAngles alone: the UI asks for it per object per frame, and the other two
 // angles cost an atan2 and an asin.
-float Transform::LocalAngleZ() const { return glm::degrees(glm::roll(localRotation)); }
+float Transform::LocalAngleZ() const {
+    return glm::degrees(glm::roll(localRotation));
+}
 
 void Transform::SetLocalAngleZ(float degrees) {
     localRotation = glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1));

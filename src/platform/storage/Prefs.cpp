@@ -7,8 +7,12 @@ namespace {
 KeyValueStore* g_store = nullptr;
 }
 
-void Use(KeyValueStore* store) { g_store = store; }
-bool HasStore() { return g_store != nullptr; }
+void Use(KeyValueStore* store) {
+    g_store = store;
+}
+bool HasStore() {
+    return g_store != nullptr;
+}
 
 KeyValueStore& Store() {
     assert(g_store && "the key-value store is opened by the app before the game runs");

@@ -26,8 +26,7 @@ struct RectSpec {
 };
 
 // A UI object (with a RectTransform) as the last child of `parent`.
-GameObject& CreateRect(Engine& engine, GameObject* parent, const std::string& name,
-                       const RectSpec& def = {});
+GameObject& CreateRect(Engine& engine, GameObject* parent, const std::string& name, const RectSpec& def = {});
 // A root object with a Canvas (and its RectTransform).
 GameObject& CreateCanvas(Engine& engine, const std::string& name, int sortingOrder = 0);
 

@@ -16,6 +16,7 @@ struct EngineFixture : ::testing::Test {
     }
     void RunFor(float seconds) {
         int n = int(seconds / kFrame + 0.5f);
-        for (int i = 0; i < n; ++i) engine.RunFrame(kFrame, false);
+        for (int i = 0; i < n; ++i)
+            engine.RunFrame(kFrame, false);
     }
 };

@@ -31,7 +31,8 @@ struct Probe : Component {
 
 void RunFor(Engine& e, float seconds, float dt = kFrame) {
     int n = int(seconds / dt + 0.5f);
-    for (int i = 0; i < n; ++i) e.RunFrame(dt, false);
+    for (int i = 0; i < n; ++i)
+        e.RunFrame(dt, false);
 }
 
 } // namespace
@@ -193,7 +194,8 @@ TEST(Routines, EndWithStopDeactivationOrDestruction) {
         RunFor(e, 0.1f);
         int before = r.ticks;
         c.end(e, r, h);
-        for (int i = 0; i < 5; ++i) e.RunFrame(kFrame, false);
+        for (int i = 0; i < 5; ++i)
+            e.RunFrame(kFrame, false);
         EXPECT_EQ(e.RunningRoutineCount(), 0u) << c.name;
         if (std::string(c.name) != "destroy") {
             EXPECT_LE(r.ticks, before + 1) << c.name;
@@ -274,7 +276,8 @@ TEST(Engine, FindAndHierarchyOrder) {
     auto& c = e.CreateObject("c");
     e.CreateObject("b", &c);
     std::vector<std::string> paths;
-    for (GameObject* o : e.AllObjects()) paths.push_back(o->Path());
+    for (GameObject* o : e.AllObjects())
+        paths.push_back(o->Path());
     EXPECT_EQ(paths, (std::vector<std::string>{"a", "a/b", "c", "c/b"}));
     a.SetActive(false);
     EXPECT_EQ(e.Find("b")->Path(), "c/b"); // only active objects are found

@@ -348,3 +348,77 @@ TEST(KeyValueStoreOpenTest, AFolderOrDatabaseThatCannotBeWrittenIsRefusedAtOpen)
 
 } // namespace
 } // namespace qz
+
+namespace qz {
+namespace {
+
+TEST(KeyValueStoreCrashTest, ABatchLandsWholeOrNotAtAllWhenTheProcessIsKilled) {
+    Log::SetEcho(false);
+    for (int round = 0; round < 20; ++round) {
+        test::TempDir dir;
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            auto store = KeyValueStore::Open(dir.Path(), nullptr);
+            if (!store) _exit(3);
+            for (int i = 1;; ++i) {
+                store->SetBatch({{"a", StoreValue::Int(i)},
+                                 {"b", StoreValue::Int(i)},
+                                 {"c", StoreValue::String(std::to_string(i))},
+                                 {"d", StoreValue::Int(i)}});
+                if (i == 2) (void)!write(ready[1], "r", 1);
+            }
+        }
+        close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        usleep(1000 * (round % 7) * 3);
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+
+        auto store = KeyValueStore::Open(dir.Path(), nullptr);
+        ASSERT_NE(store, nullptr);
+        const int a = store->GetInt("a", -1);
+        EXPECT_GE(a, 2);
+        EXPECT_EQ(store->GetInt("b", -1), a) << "round " << round;
+        EXPECT_EQ(store->GetString("c", ""), std::to_string(a)) << "round " << round;
+        EXPECT_EQ(store->GetInt("d", -1), a) << "round " << round;
+    }
+}
+
+TEST(KeyValueStoreReadTest, TellsEveryKindApartFromAMissingKey) {
+    Log::SetEcho(false);
+    test::TempDir dir;
+    auto store = KeyValueStore::Open(dir.Path(), nullptr);
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(sqlite3_exec(store->Db(),
+                           "INSERT INTO key_values VALUES ('blob', x'00ff'), ('real', 2.5), ('null', NULL), "
+                           "('int', 7), ('text', 'hi');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    struct Case {
+        const char* key;
+        StoreValue::Kind kind;
+    };
+    for (const Case& c : {Case{"blob", StoreValue::Kind::Blob}, Case{"real", StoreValue::Kind::Real},
+                          Case{"null", StoreValue::Kind::Null}, Case{"int", StoreValue::Kind::Int},
+                          Case{"text", StoreValue::Kind::String}}) {
+        StoreValue v;
+        ASSERT_EQ(store->Read(c.key, v), StoreRead::Found) << c.key;
+        EXPECT_EQ(v.kind, c.kind) << c.key;
+        EXPECT_TRUE(store->HasKey(c.key)) << c.key;
+    }
+    StoreValue v;
+    EXPECT_EQ(store->Read("blob", v), StoreRead::Found);
+    EXPECT_EQ(v.text, std::string("\0\xff", 2));
+    EXPECT_EQ(store->Read("none", v), StoreRead::Missing);
+    EXPECT_EQ(store->All().size(), 5u);
+}
+
+} // namespace
+} // namespace qz

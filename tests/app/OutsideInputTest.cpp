@@ -1,0 +1,153 @@
+// What reaches the game binary from outside (files, options, a second copy of the game, stored
+// bytes) gets one clear line or a safe fallback, never a hang, a crash or a lost record.
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/storage/Json.h"
+#include "platform/storage/KeyValueStore.h"
+#include "support/GameHarness.h"
+#include "support/RunGame.h"
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+const std::string kQuickRun = "--headless --clock 2026-12-22T10:00:00 --quit-after-frames 2";
+
+} // namespace
+
+TEST(OutsideInput, AScriptThatIsNotARegularFileIsRefusedAtOnce) {
+    TempDir dir;
+    const std::string fifo = dir.path() + "/script.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), dir.path()}) {
+        GameRun r = RunGame("--data-dir " + dir.path() + "/data --script " + path, 30);
+        EXPECT_EQ(r.exitCode, 2) << path << ": " << r.stderrText;
+        EXPECT_EQ(Lines(r.stderrText), 1) << path << ": " << r.stderrText;
+        EXPECT_NE(r.stderrText.find("not a regular file"), std::string::npos) << r.stderrText;
+    }
+}
+
+TEST(OutsideInput, AnAdUnitsFileThatIsAFifoLeavesThePlaceholdersAndTheGameRuns) {
+    TempDir dir;
+    const std::string data = dir.path() + "/data";
+    std::filesystem::create_directories(data);
+    ASSERT_EQ(mkfifo((data + "/ad_units.json").c_str(), 0600), 0);
+    const std::string script = dir.path() + "/s.json", dump = dir.path() + "/d.json";
+    WriteFile(script, R"({"steps": [{"wait": 7}]})");
+    GameRun r = RunGame(
+        "--data-dir " + data + " --clock 2026-12-22T10:00:00 --script " + script + " --dump " + dump, 60);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    std::optional<qz::ordered_json> d = qz::ParseJson(ReadText(dump), nullptr);
+    ASSERT_TRUE(d);
+    EXPECT_EQ((*d)["scene"], "Main");
+    bool warned = false;
+    for (const auto& line : (*d)["log"])
+        warned |= line.get<std::string>().find("not a regular file") != std::string::npos;
+    EXPECT_TRUE(warned);
+}
+
+TEST(OutsideInput, ScriptStepsBeyondADayOfGameTimeAreScriptErrors) {
+    TempDir dir;
+    const std::string script = dir.path() + "/s.json";
+    for (const char* steps :
+         {R"([{"wait": 1e9}])", R"([{"frames": 9223372036854775807}])", R"([{"frames": 5184001}])"}) {
+        WriteFile(script, std::string("{\"steps\": ") + steps + "}");
+        GameRun r = RunGame("--data-dir " + dir.path() + "/data --script " + script, 30);
+        EXPECT_EQ(r.exitCode, 2) << steps << ": " << r.stderrText;
+        EXPECT_EQ(Lines(r.stderrText), 1) << steps << ": " << r.stderrText;
+        EXPECT_NE(r.stderrText.find("step 1"), std::string::npos) << r.stderrText;
+    }
+}
+
+TEST(OutsideInput, BadOptionValuesGetOneShortLineNamingTheOption) {
+    TempDir dir;
+    struct Case {
+        const char* args;
+        const char* option;
+    };
+    const Case cases[] = {
+        {"--quit-after-frames 0", "--quit-after-frames"},
+        {"--quit-after-frames -3", "--quit-after-frames"},
+        {"--quit-after-frames 2x", "--quit-after-frames"},
+        {"--quit-after-frames 99999999999999999999", "--quit-after-frames"},
+        {"--clock ''", "--clock"},
+        {"--clock ' 2024-01-01T00:00:00'", "--clock"},
+        {"--clock 2024-1-01T00:00:00", "--clock"},
+        {"--clock 2024-01-01T00:00:00Z", "--clock"},
+    };
+    for (const Case& c : cases) {
+        GameRun r = RunGame("--headless --data-dir " + dir.path() + "/data " + c.args, 30);
+        EXPECT_EQ(r.exitCode, 2) << c.args << ": " << r.stderrText;
+        EXPECT_EQ(Lines(r.stderrText), 1) << c.args << ": " << r.stderrText;
+        EXPECT_NE(r.stderrText.find(c.option), std::string::npos) << c.args << ": " << r.stderrText;
+        EXPECT_LT(r.stderrText.size(), 100u) << c.args << ": " << r.stderrText;
+    }
+}
+
+TEST(OutsideInput, ASecondCopyOnOneDataFolderIsRefusedAndALoneStartNeverIs) {
+    TempDir dir;
+    const std::string data = dir.path() + "/data";
+    {
+        // The first copy holds the folder.
+        std::string error;
+        auto first = qz::KeyValueStore::Open(data, &error);
+        ASSERT_TRUE(first) << error;
+        GameRun second = RunGame("--data-dir " + data + " " + kQuickRun, 30);
+        EXPECT_EQ(second.exitCode, 1) << second.stderrText;
+        EXPECT_EQ(Lines(second.stderrText), 1) << second.stderrText;
+        EXPECT_NE(second.stderrText.find("in use by another running copy"), std::string::npos)
+            << second.stderrText;
+        EXPECT_FALSE(first->HasKey("PLAYER_DATA")); // the refused copy wrote nothing
+    }
+    GameRun alone = RunGame("--data-dir " + data + " " + kQuickRun, 30);
+    EXPECT_EQ(alone.exitCode, 0) << alone.stderrText;
+
+    // A copy killed while it holds the folder leaves no lock behind.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = qz::KeyValueStore::Open(data, nullptr);
+        if (store) raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child could not open the store";
+    GameRun afterKill = RunGame("--data-dir " + data + " " + kQuickRun, 30);
+    EXPECT_EQ(afterKill.exitCode, 0) << afterKill.stderrText;
+}
+
+TEST(OutsideInput, TheDumpWritesAKeptAsideRecordThatIsNotUtf8) {
+    TempDir dir;
+    const std::string data = dir.path() + "/data";
+    SeedStore(data, "PLAYER_DATA", "\xff\xfe{broken");
+    const std::string script = dir.path() + "/s.json", dump = dir.path() + "/d.json";
+    WriteFile(script, R"({"steps": [{"wait": 7}]})");
+    GameRun r = RunGame(
+        "--data-dir " + data + " --clock 2026-12-22T10:00:00 --script " + script + " --dump " + dump, 60);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    std::optional<qz::ordered_json> d = qz::ParseJson(ReadText(dump), nullptr);
+    ASSERT_TRUE(d) << "the dump is not JSON";
+    EXPECT_EQ((*d)["scene"], "Main");
+    std::string kept;
+    for (const auto& [key, value] : (*d)["store"].items())
+        if (key.starts_with("PLAYER_DATA_unreadable_")) kept = value.get<std::string>();
+    EXPECT_EQ(kept, "\xef\xbf\xbd\xef\xbf\xbd{broken"); // each bad byte as U+FFFD
+}

@@ -1,0 +1,27 @@
+#include "support/RunGame.h"
+
+#include <array>
+#include <cstdio>
+
+#include <sys/wait.h>
+
+GameRun RunGame(const std::string& args, int timeoutSeconds) {
+    std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy timeout -s KILL " +
+                          std::to_string(timeoutSeconds) + " " + QUENZY_EXE + " " + args +
+                          " 2>&1 1>/dev/null";
+    GameRun r;
+    FILE* p = popen(command.c_str(), "r");
+    std::array<char, 512> buf{};
+    while (p && fgets(buf.data(), int(buf.size()), p))
+        r.stderrText += buf.data();
+    int status = p ? pclose(p) : -1;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+int Lines(const std::string& text) {
+    int n = 0;
+    for (char c : text)
+        n += c == '\n';
+    return n;
+}
