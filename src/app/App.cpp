@@ -76,8 +76,10 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
             qz::Log::Warning("--ads: {}; kept the default", p);
     }
     attribution_ = std::make_unique<qz::LocalAttribution>(*store_);
-    mediation_ = std::make_unique<qz::LocalMediation>(*engine_, adSettings_,
-                                                      [this] { return network_.IsReachable(); });
+    auto reachable = [this] { return network_.IsReachable(); };
+    mediation_ = std::make_unique<qz::LocalMediation>(*engine_, adSettings_, reachable);
+    secondary_ = std::make_unique<qz::LocalSecondaryAds>(*engine_, adSettings_, reachable);
+    consent_ = std::make_unique<qz::LocalConsent>(*engine_, adSettings_, *store_, reachable);
     qz::Services::Set services;
     services.analytics = analytics_.get();
     services.mediation = mediation_.get();

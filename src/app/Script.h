@@ -11,6 +11,9 @@
 //   {"clock": "YYYY-MM-DDTHH:MM:SS"}
 //   {"screenshot": "file.png"}
 //   {"quit": true}               the quit notification, then the run ends
+//   {"ads": {"interstitial": "fill" | "no-fill" | "display-fail", "rewarded": ..., "banner": ...,
+//            "app_open": ..., "latency": seconds}}   the local ad networks from the next request on
+//   {"consent": "required" | "not-required"}         the local consent service's next answer
 
 #include <cstdint>
 #include <optional>
@@ -22,7 +25,21 @@
 class App;
 
 struct ScriptStep {
-    enum class Kind { Wait, Frames, Tap, Hold, Accel, Network, Focus, Pause, Clock, Screenshot, Quit };
+    enum class Kind {
+        Wait,
+        Frames,
+        Tap,
+        Hold,
+        Accel,
+        Network,
+        Focus,
+        Pause,
+        Clock,
+        Screenshot,
+        Quit,
+        Ads,
+        Consent
+    };
     Kind kind = Kind::Frames;
     double seconds = 0; // Wait
     int64_t frames = 0; // Frames
