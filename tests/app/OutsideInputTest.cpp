@@ -2,6 +2,7 @@
 // bytes) gets one clear line or a safe fallback, never a hang, a crash or a lost record.
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -132,6 +133,34 @@ TEST(OutsideInput, ASecondCopyOnOneDataFolderIsRefusedAndALoneStartNeverIs) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child could not open the store";
     GameRun afterKill = RunGame("--data-dir " + data + " " + kQuickRun, 30);
     EXPECT_EQ(afterKill.exitCode, 0) << afterKill.stderrText;
+}
+
+TEST(OutsideInput, TwoCopiesStartedTogetherOnAFreshFolderNeverMeetALockedDatabase) {
+    for (int round = 0; round < 8; ++round) {
+        TempDir dir;
+        const std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ") + QUENZY_EXE +
+                                    " --data-dir " + dir.path() + "/data " + kQuickRun;
+        // Both at once from one shell; each one's exit code and what it said.
+        const std::string both = "(" + command + " 2>" + dir.path() + "/a.err; echo a$? >" + dir.path() +
+                                 "/a.rc) & (" + command + " 2>" + dir.path() + "/b.err; echo b$? >" +
+                                 dir.path() + "/b.rc); wait";
+        ASSERT_EQ(std::system(("timeout -s KILL 60 sh -c '" + both + "'").c_str()), 0);
+        int ok = 0;
+        for (const char* who : {"a", "b"}) {
+            std::ifstream rc(dir.path() + "/" + who + ".rc");
+            std::string code;
+            rc >> code;
+            const std::string err = ReadText(dir.path() + "/" + who + ".err");
+            if (code == std::string(who) + "0") {
+                ok++;
+            } else {
+                EXPECT_EQ(code, std::string(who) + "1") << err;
+                EXPECT_NE(err.find("in use by another running copy"), std::string::npos) << err;
+            }
+            EXPECT_EQ(err.find("locked"), std::string::npos) << err;
+        }
+        EXPECT_GE(ok, 1) << "round " << round;
+    }
 }
 
 TEST(OutsideInput, TheDumpWritesAKeptAsideRecordThatIsNotUtf8) {
