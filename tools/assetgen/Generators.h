@@ -17,6 +17,9 @@ void WriteToppings(AssetWriter& out);
 void WriteDrinks(AssetWriter& out);
 // Drink-scene backdrops and their thumbnails ("Bg/...", "bg_icon/...").
 void WriteBackgrounds(AssetWriter& out);
+// The gallery's empty slot, milk options, pour streams and the slot machine ("milk_option/...",
+// "pour/...", "ui/diy_slot", "ui/slot_machine").
+void WriteDiyPictures(AssetWriter& out);
 // Music and effects ("sound/...").
 void WriteSounds(AssetWriter& out);
 
