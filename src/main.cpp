@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -14,6 +16,7 @@
 #include "app/Script.h"
 #include "app/WindowRun.h"
 #include "platform/media/SyntheticCameras.h"
+#include "platform/render/Pictures.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
 #include "platform/storage/DefaultDataDir.h"
@@ -48,7 +51,7 @@ bool ReadFile(const std::string& path, std::string& out) {
 int main(int argc, char** argv) {
     CLI::App cli{"Quenzy: a bubble-tea drink you tilt to sip"};
     bool headless = false, offline = false, events = false, window = false;
-    std::string dataDir = qz::DefaultDataDir(), clock, scriptPath, dumpPath, outDir = "quenzy-demo";
+    std::string dataDir = qz::DefaultDataDir(), clock, scriptPath, dumpPath, outDir = "quenzy-demo", artDir;
     cli.add_flag("--headless", headless, "Run without a window, on a virtual clock");
     cli.add_flag("--window", window, "Run a script in a window (on the virtual clock), e.g. for screenshots");
     cli.add_option("--data-dir", dataDir, "Folder of the saved game")->capture_default_str();
@@ -57,6 +60,8 @@ int main(int argc, char** argv) {
     cli.add_option("--script", scriptPath, "Scripted play to run (JSON), headless only");
     cli.add_option("--dump", dumpPath, "Where to write the dump when the script ends");
     cli.add_option("--out", outDir, "Folder for the headless demo's screenshots")->capture_default_str();
+    cli.add_option("--art", artDir,
+                   "Folder of real art: its pictures replace the generated ones of the same path");
     cli.add_flag("--events", events, "Print the stored analytics events and exit");
     std::string cameras;
     bool refusePermissions = false;
@@ -77,6 +82,14 @@ int main(int argc, char** argv) {
     }
 
     if (window && headless) return UsageError("--window and --headless exclude each other");
+    std::error_code artError;
+    if (!artDir.empty() && !std::filesystem::is_directory(artDir, artError))
+        return UsageError("--art takes a folder, and \"" + artDir + "\" is none");
+    // Real art: the --art folder first, then the source tree's art folder.
+    std::vector<std::string> artDirs;
+    if (!artDir.empty()) artDirs.push_back(artDir);
+    artDirs.push_back(QUENZY_ART_DIR);
+    qz::Pictures::SetArtDirs(artDirs);
     AppOptions options;
     options.dataDir = dataDir;
     options.offline = offline;

@@ -8,10 +8,6 @@ class topping : public qz::Component {
 public:
     void OnTriggerBegin(qz::Collider& other) override;
 
-    // A copy of the ball template `templ` under `parent`: same name with "(Clone)", tag, look,
-    // physics and local scale. The copy starts at the template's local position and rotation.
-    static qz::GameObject& Instantiate(const qz::GameObject& templ, qz::GameObject& parent);
-
     static constexpr const char* tagFinish = "Finish";
 
     // Already counted as drunk. A ball that falls back into the cup and leaves it again is not

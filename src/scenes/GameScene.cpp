@@ -14,6 +14,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/Backgrounds.h"
+#include "content/Toppings.h"
 #include "drink_scene/Btn_ChangeBG.h"
 #include "drink_scene/CharacterViewer.h"
 #include "drink_scene/IngameManager.h"
@@ -28,6 +30,7 @@
 #include "platform/render/Camera2D.h"
 #include "platform/render/Pictures.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/runtime/Wiring.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Mask.h"
@@ -36,8 +39,6 @@
 #include "platform/ui/ScrollView.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
-#include "scenes/ToppingCatalog.h"
-#include "scenes/WorldBackdrop.h"
 
 namespace {
 
@@ -132,26 +133,35 @@ qz::GameObject& BuildLiquid(qz::GameObject& world, qz::GameObject*& pivotOut) {
     return liquid;
 }
 
+// A box for cubes and jelly cubes (the cube the picture draws), else the picture's ball.
+qz::Collider& ToppingShape(qz::GameObject& ball, const content::Topping& kind) {
+    if (kind.shape == content::ToppingShape::Box) {
+        auto& box = ball.AddComponent<qz::BoxCollider2D>();
+        box.size = glm::vec2(content::kToppingBoxSide * kind.radius);
+        return box;
+    }
+    auto& circle = ball.AddComponent<qz::CircleCollider2D>();
+    circle.radius = kind.radius;
+    return circle;
+}
+
 // Ball templates by topping index, kept inactive; the game copies them into the cup.
 std::vector<qz::Ref<qz::GameObject>> BuildToppingTemplates(qz::Engine& engine) {
     qz::GameObject& shelf = engine.CreateObject("toppingTemplates");
     shelf.SetActive(false);
-    const std::vector<ToppingCatalog::Kind> kinds =
-        ToppingCatalog::Load(qz::Pictures::AssetDir() + "/toppings.json");
     std::vector<qz::Ref<qz::GameObject>> templates;
-    for (size_t i = 0; i < kinds.size(); ++i) {
-        const float r = kinds[i].radius;
-        qz::GameObject& ball = engine.CreateObject("listTopping[" + std::to_string(i) + "]", &shelf);
+    for (const content::Topping& kind : content::Toppings()) {
+        const float r = kind.radius;
+        qz::GameObject& ball = engine.CreateObject("listTopping[" + std::to_string(kind.index) + "]", &shelf);
         ball.tag = WaterPivot::topping;
         auto& picture = ball.AddComponent<qz::SpriteRenderer>();
-        picture.SetSprite("topping/" + std::to_string(i));
+        picture.SetSprite(kind.picture);
         picture.size = glm::vec2(2 * r * kBallPicture);
         picture.sortingOrder = 10;
         auto& body = ball.AddComponent<qz::Rigidbody2D>();
         body.linearDamping = kBallDamping;
         body.angularDamping = kBallSpin;
-        auto& shape = ball.AddComponent<qz::CircleCollider2D>();
-        shape.radius = r;
+        qz::Collider& shape = ToppingShape(ball, kind);
         shape.friction = 0.35f;
         shape.restitution = 0.15f;
         ball.AddComponent<topping>();
@@ -264,7 +274,7 @@ void BuildToppingPanel(qz::GameObject& group, Ui& ui, int count) {
         const glm::vec2 at{kCell / 2 + float(i % kColumns) * kCell, -kCell / 2 - float(i / kColumns) * kCell};
         qz::GameObject& item = ItemButton(content, "listBtnTopping[" + std::to_string(i) + "]",
                                           "Btn_InstantiateTopping(" + std::to_string(i) + ")",
-                                          "topping_icon/" + std::to_string(i), at, kButton,
+                                          content::Toppings()[size_t(i)].icon, at, kButton,
                                           OnScene([i](IngameManager& m) { m.Btn_InstantiateTopping(i); }));
         ui.listBtnTopping.push_back(item.SelfRef());
     }
@@ -284,7 +294,7 @@ void BuildBackgroundPanel(qz::GameObject& allUI, Ui& ui, int count) {
         const glm::vec2 at{kCell / 2 + float(p) * kCell, -120};
         qz::GameObject& item = ItemButton(content, "listBtnBG[" + std::to_string(p) + "]",
                                           "Btn_ChangeBG(" + std::to_string(id) + ")",
-                                          "bg_icon/" + std::to_string(id + 1), at, kButton, nullptr);
+                                          content::Backgrounds()[size_t(id)].icon, at, kButton, nullptr);
         qz::GameObject& face = *item.children().front();
         face.AddComponent<qz::Button>(); // Btn_ChangeBG adds its click handler
         item.AddComponent<Btn_ChangeBG>().id = id;
@@ -318,12 +328,12 @@ qz::Animator& SipAnimator(qz::GameObject& figure) {
 
 Ui BuildUi(qz::Engine& engine, int toppingCount, int backgroundCount) {
     Ui ui;
-    // The background: a raw image the game sets; the world shows it behind the drink.
+    // The background: a raw image the game sets, on a canvas drawn behind the drink.
     qz::GameObject& back = kit::Canvas(engine, "BGCanvas", -10);
+    back.GetComponent<qz::Canvas>()->behindWorld = true;
     ui.BG = &kit::Stretch(back, "BG").AddComponent<qz::RawImage>();
-    ui.BG->SetTexturePath("Bg/1");
+    ui.BG->SetTexturePath(content::Backgrounds().front().picture);
     ui.BG->raycastTarget = false;
-    back.SetActive(false); // drawn by the world backdrop instead
 
     qz::GameObject& root = kit::Canvas(engine, "GameUI", 10);
     qz::GameObject& allUI = kit::Stretch(root, "allUI");
@@ -401,11 +411,6 @@ void SetupGameScene(qz::Engine& engine) {
     camera.background = kit::Rgb(250, 240, 228);
 
     qz::GameObject& world = engine.CreateObject("world");
-    qz::GameObject& backdropObject = engine.CreateObject("backdrop", &world);
-    auto& backdropPicture = backdropObject.AddComponent<qz::SpriteRenderer>();
-    backdropPicture.size = {kScreenWidth, kScreenHeight};
-    backdropPicture.sortingOrder = -100;
-
     qz::SpriteRenderer& leftWall = Wall(world, "leftWall", false, "Untagged");
     qz::SpriteRenderer& rightWall = Wall(world, "rightWall", false, "Untagged");
     qz::SpriteRenderer& bottomWall = Wall(world, "bottomWall", false, "Untagged");
@@ -428,11 +433,7 @@ void SetupGameScene(qz::Engine& engine) {
     std::vector<qz::Ref<qz::GameObject>> templates = BuildToppingTemplates(engine);
 
     // --- UI
-    constexpr int kBackgrounds = 8; // Bg/1 .. Bg/8
-    Ui ui = BuildUi(engine, int(templates.size()), kBackgrounds);
-    auto& backdrop = backdropObject.AddComponent<WorldBackdrop>();
-    backdrop.source = ui.BG->SelfRef<qz::RawImage>();
-    backdrop.picture = backdropPicture.SelfRef<qz::SpriteRenderer>();
+    Ui ui = BuildUi(engine, int(templates.size()), int(content::Backgrounds().size()));
 
     // --- The components that run the scene
     qz::GameObject& controller = engine.CreateObject("IngameManager");
@@ -475,4 +476,43 @@ void SetupGameScene(qz::Engine& engine) {
 
     shake.realWorldGravity = gravity.SelfRef<RealWorldGravity>();
     shake.waterPivot = water.SelfRef<WaterPivot>();
+
+    // What the scene's components rely on; the check after the setup names any left empty. The
+    // build mode's panels (step2 .. step5, tutStep3, btn_exitDIY, contentStep5, vfxStep5) are not
+    // built yet, so the check reports them.
+    qz::Promise(scene, "toppingParrent", scene.toppingParrent);
+    qz::Promise(scene, "obj_get1Spin", scene.obj_get1Spin);
+    qz::Promise(scene, "obj_buttonSpin", scene.obj_buttonSpin);
+    qz::Promise(scene, "obj_shinnyBtnSpin", scene.obj_shinnyBtnSpin);
+    qz::Promise(scene, "bubbleDIYStart", scene.bubbleDIYStart);
+    qz::Promise(scene, "btn_offUI", scene.btn_offUI);
+    qz::Promise(scene, "BG", scene.BG);
+    qz::Promise(scene, "milk", scene.milk);
+    qz::Promise(scene, "milk1", scene.milk1);
+    qz::Promise(scene, "milk2", scene.milk2);
+    qz::Promise(scene, "allUI", scene.allUI);
+    qz::Promise(scene, "UI_listTopping", scene.UI_listTopping);
+    qz::Promise(scene, "UI_listBG", scene.UI_listBG);
+    qz::Promise(scene, "listBtnTopping", scene.listBtnTopping);
+    qz::Promise(scene, "listBtnBG", scene.listBtnBG);
+    qz::Promise(scene, "listTopping", scene.listTopping);
+    qz::Promise(scene, "defaultUI", scene.defaultUI);
+    qz::Promise(scene, "listToppingUI", scene.listToppingUI);
+    qz::Promise(scene, "step2", scene.step2);
+    qz::Promise(scene, "step3", scene.step3);
+    qz::Promise(scene, "step4", scene.step4);
+    qz::Promise(scene, "step5", scene.step5);
+    qz::Promise(scene, "tutStep3", scene.tutStep3);
+    qz::Promise(scene, "btn_exitDIY", scene.btn_exitDIY);
+    qz::Promise(scene, "contentStep5", scene.contentStep5);
+    qz::Promise(scene, "vfxStep5", scene.vfxStep5);
+    qz::Promise(water, "_transformWaterPivot", water._transformWaterPivot);
+    qz::Promise(water, "realWorldGravity", water.realWorldGravity);
+    qz::Promise(gravity, "txt_shakeThePhone", gravity.txt_shakeThePhone);
+    qz::Promise(gravity, "waterPivot", gravity.waterPivot);
+    qz::Promise(gravity, "shakeDetection", gravity.shakeDetection);
+    qz::Promise(gravity, "waterPivotIns", gravity.waterPivotIns);
+    qz::Promise(gravity, "mainCamera", gravity.mainCamera);
+    qz::Promise(shake, "realWorldGravity", shake.realWorldGravity);
+    qz::Promise(shake, "waterPivot", shake.waterPivot);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Drinks.h"
 #include "core/Constant.h"
 #include "core/GameManager.h"
 #include "menu/SettingPopup.h"
@@ -32,32 +33,6 @@ const glm::vec4 kPlayText = kit::Rgb(196, 74, 118);
 const glm::vec4 kDiyText = kit::Rgb(168, 112, 16);
 const glm::vec4 kChatText = kit::Rgb(118, 82, 168);
 const glm::vec4 kVideoText = kit::Rgb(36, 112, 170);
-
-constexpr int kDrinkCount = 14; // drink pictures "drink/0" .. "drink/13"
-
-// What the picker shows under each drink: the badge picture, its caption and the drink's name.
-struct DrinkCard {
-    const char* tag;
-    const char* caption;
-    const char* name;
-};
-
-const DrinkCard kDrinkCards[kDrinkCount] = {
-    {"popular", "Popular", "Classic Milk Tea"},
-    {"top", "Top", "Taro Milk Tea"},
-    {"new", "New", "Matcha Latte"},
-    {"hit", "Hit", "Strawberry Milk"},
-    {"super_hit", "Super Hit", "Mango Smoothie"},
-    {"super_wow", "Super Wow", "Brown Sugar Milk"},
-    {"super_best", "Super Best", "Cookies & Cream Shake"},
-    {"super_special", "Special", "Thai Milk Tea"},
-    {"hot", "Trending", "Butterfly Pea Lemonade"},
-    {"yummy", "Yummy", "Peach Oolong"},
-    {"hot", "Trending", "Kiwi Green Tea"},
-    {"yummy", "Yummy", "Grape Fruit Tea"},
-    {"new", "New", "Rainbow Melon Milk"},
-    {"super_special", "Special", "Caramel Pudding Milk Tea"},
-};
 
 // --- Animations
 
@@ -221,19 +196,19 @@ void BuildPicker(GameObject& root, UIManager& ui) {
     holderGroup.blocksRaycasts = false;
     ui.contentAnim = ContentAnimator(holder, holderGroup).SelfRef<qz::Animator>();
     GameObject& picture = kit::Rect(holder, "content_playMode", kit::kCenter, {0, 200}, {600, 900});
-    ui.content_playMode = kit::AddImage(picture, "drink/0").SelfRef<qz::Image>();
+    ui.content_playMode = kit::AddImage(picture, content::Drinks().front().picture).SelfRef<qz::Image>();
     ui.content_playMode->raycastTarget = false;
 
-    for (int i = 0; i < kDrinkCount; ++i)
-        ui.listContentPlayMode.push_back(qz::Sprite::Load("drink/" + std::to_string(i)));
+    for (const content::Drink& d : content::Drinks())
+        ui.listContentPlayMode.push_back(qz::Sprite::Load(d.picture));
 
     GameObject& tags = kit::Rect(stage, "listTagImg", kit::kCenter, {0, -390}, {1080, 260});
-    for (int i = 0; i < kDrinkCount; ++i) {
-        const DrinkCard& d = kDrinkCards[i];
+    for (const content::Drink& d : content::Drinks()) {
+        const int i = d.index;
         GameObject& entry = kit::Stretch(tags, std::to_string(i));
         // The badge picture leaves its left end for the icon; the caption fills the rest.
         GameObject& badge = kit::Rect(entry, "badge", kit::kTop, {0, -60}, {240, 90});
-        qz::Image& pill = Sliced(badge, std::string("ui/tag_") + d.tag, {80, 0, 40, 0});
+        qz::Image& pill = Sliced(badge, d.badge, {80, 0, 40, 0});
         pill.raycastTarget = false;
         GameObject& caption = kit::Rect(badge, "caption", kit::kCenter, {0, 0}, {400, 70});
         qz::Label& captionLabel =

@@ -50,7 +50,7 @@ Canvas EmptySlot() {
 
 // A round swatch of milk `index`: its colours from top to bottom, a shine and two pearls.
 Canvas MilkOption(int index) {
-    const DrinkRecipe& d = DrinkRecipes()[size_t(index)];
+    const content::DrinkLook& d = content::Drinks()[size_t(index)].look;
     Canvas c(200, 200);
     const Shape disc = Circle(V(100, 100), 86);
     c.Shadow(disc, kShadow, 8, V(0, 5));
@@ -69,7 +69,7 @@ Canvas MilkOption(int index) {
 
 // The milk falling into the cup while the player holds: a soft column in the milk's top colour.
 Canvas PourStream(int index) {
-    const DrinkRecipe& d = DrinkRecipes()[size_t(index)];
+    const content::DrinkLook& d = content::Drinks()[size_t(index)].look;
     const Color milk = Hex(d.layers.front());
     Canvas c(120, 1000);
     c.Fill(RoundRect(V(34, -40), V(86, 1040), 26), Linear(V(0, 0), V(0, 1000), milk, Lighter(milk, 0.15f)));
@@ -109,7 +109,7 @@ Canvas SlotMachine() {
 void WriteDiyPictures(AssetWriter& out) {
     out.Picture("ui/diy_slot", EmptySlot());
     out.Picture("ui/slot_machine", SlotMachine());
-    for (size_t i = 0; i < DrinkRecipes().size(); ++i) {
+    for (size_t i = 0; i < content::Drinks().size(); ++i) {
         out.Picture("milk_option/" + std::to_string(i), MilkOption(int(i)));
         out.Picture("pour/" + std::to_string(i), PourStream(int(i)));
     }

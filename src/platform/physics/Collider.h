@@ -36,19 +36,25 @@ struct ColliderShape {
     bool operator==(const ColliderShape&) const = default;
 };
 
-class Collider : public Component {
-public:
-    // --- Hooks
-    void OnEnable() override;  // joins the world
-    void OnDisable() override; // leaves it; its contacts end without OnTriggerEnd
-    void OnDestroy() override;
-
-    // --- Settings, taken up by the world at the next step
+// A collider's settings, taken up by the world at the next step. A prefab copy copies these (and
+// the shape's own size) and not the fixture.
+struct ColliderSettings {
     bool isTrigger = false;
     float friction = 0.4f;    // 0 is ice
     float restitution = 0.0f; // bounciness, 0..1
     float density = 1.0f;     // kg per square unit; gives the body's mass unless Rigidbody2D::mass is set
     glm::vec2 offset{0.0f};   // centre in the object's local units
+};
+
+class Collider : public Component, public ColliderSettings {
+public:
+    Collider() = default;
+    Collider(const Collider& other) : Component(other), ColliderSettings(other) {}
+
+    // --- Hooks
+    void OnEnable() override;  // joins the world
+    void OnDisable() override; // leaves it; its contacts end without OnTriggerEnd
+    void OnDestroy() override;
 
     bool CompareTag(const std::string& tag) const;
     // The body this collider is part of, or null when it is a static body of its own.

@@ -37,11 +37,14 @@ void RenderSystem::Render() {
     std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
         return a->sortingOrder < b->sortingOrder;
     });
+    ui_.BeginFrame();
+    ui_.Draw(engine_, true);
     SDL_SetRenderDrawBlendMode(renderer_.sdl(), SDL_BLENDMODE_BLEND);
     for (const SpriteRenderer* s : sprites)
         s->Draw(renderer_.sdl(), renderer_.textures(), view);
 
-    ui_.Draw(engine_);
+    ui_.Draw(engine_, false);
+    ui_.EndFrame();
     renderer_.EndFrame();
 }
 

@@ -239,8 +239,26 @@ void Engine::ApplySceneLoad() {
         s->OnSceneUnloaded();
     activeScene_ = scene->name;
     BeginBuild();
+    promised_.clear();
     scene->setup(*this);
+    CheckPromises();
     EndBuild();
+}
+
+void Engine::Promise(Component& owner, const std::string& className, const std::string& field,
+                     std::function<bool()> filled) {
+    promised_.push_back({&owner, className + "." + field, std::move(filled)});
+}
+
+void Engine::CheckPromises() {
+    unwired_.clear();
+    for (const PromisedField& p : promised_) {
+        // A component destroyed during the setup has nothing left to wire.
+        if (p.owner->destroyed_ || p.filled()) continue;
+        unwired_.push_back(p.name);
+        Log::Error("scene \"{}\": {} is not wired", activeScene_, p.name);
+    }
+    promised_.clear();
 }
 
 // --- Destruction

@@ -85,6 +85,15 @@ public:
     void BeginBuild();
     void EndBuild();
 
+    // --- Wiring checked
+    // `owner` promises that its scene's setup fills `field` (a scene reference); `filled` says
+    // whether it is. Once the setup has run, each promised field still empty is an error naming
+    // the class and the field. Use qz::Promise (Wiring.h) rather than this.
+    void Promise(Component& owner, const std::string& className, const std::string& field,
+                 std::function<bool()> filled);
+    // What the last scene's check found empty, as "<class>.<field>".
+    const std::vector<std::string>& unwiredFields() const { return unwired_; }
+
     // --- Scenes
     void RegisterScene(const std::string& name, int buildIndex, SceneSetup setup);
     // Takes effect at the end of this frame.
@@ -180,6 +189,15 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     bool destroyedSinceFlush_ = false; // an object or component was marked since the last flush
     int buildDepth_ = 0;
+
+    struct PromisedField {
+        Component* owner;
+        std::string name; // "<class>.<field>"
+        std::function<bool()> filled;
+    };
+    void CheckPromises();
+    std::vector<PromisedField> promised_; // by the setup running now
+    std::vector<std::string> unwired_;
 
     std::vector<SceneEntry> scenes_;
     std::string activeScene_;

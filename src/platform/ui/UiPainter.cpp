@@ -82,18 +82,25 @@ UiPainter::~UiPainter() {
     if (scratchB_) SDL_DestroyTexture(scratchB_);
 }
 
-void UiPainter::Draw(Engine& engine) {
-    LayoutRebuilder::RebuildIfDirty(engine);
-    SDL_SetRenderDrawBlendMode(renderer_.sdl(), SDL_BLENDMODE_BLEND);
+void UiPainter::BeginFrame() {
     for (auto& [g, c] : cache_)
         c.used = false;
+}
+
+void UiPainter::Draw(Engine& engine, bool behindWorld) {
+    LayoutRebuilder::RebuildIfDirty(engine);
+    SDL_SetRenderDrawBlendMode(renderer_.sdl(), SDL_BLENDMODE_BLEND);
     for (Canvas* canvas : Canvas::Sorted(engine)) {
+        if (canvas->behindWorld != behindWorld) continue;
         RectTransform* root = canvas->rectTransform();
         if (!root) continue;
         masks_.clear();
         Visit(canvas->gameObject(), root->Placement(), CanvasToScreen(*canvas), State{});
     }
     SDL_RenderSetClipRect(renderer_.sdl(), nullptr);
+}
+
+void UiPainter::EndFrame() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (!it->second.used) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);

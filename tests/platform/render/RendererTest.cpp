@@ -12,6 +12,9 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CreateRect.h"
+#include "platform/ui/Image.h"
 
 using namespace qz;
 
@@ -256,4 +259,46 @@ TEST(HeadlessLoop, RunsVirtualFramesAndDrawsOnlyForScreenshots) {
     HeadlessLoop blind(w.engine);
     EXPECT_FALSE(blind.Screenshot(w.dir / "b.png"));
     EXPECT_FALSE(std::filesystem::exists(w.dir / "b.png"));
+}
+
+TEST(Canvas, BehindTheWorldDrawsUnderTheSpritesWhateverItsSortingOrder) {
+    World w;
+    w.Sprite("red", "red", {0, 0}); // 192 pixels per unit: the square covers the middle
+    GameObject& back = ui::CreateCanvas(w.engine, "back", 100);
+    ui::CreateRect(w.engine, &back, "fill", ui::RectSpec::Stretch()).AddComponent<Image>().color = {0, 0, 1,
+                                                                                                    1};
+    Canvas& canvas = *back.GetComponent<Canvas>();
+    w.engine.RunFrame(1.0f / 60.0f, false);
+
+    w.render->Render(); // over the world, as every canvas was
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540, 960), 0, 0, 255));
+
+    canvas.behindWorld = true;
+    w.render->Render();
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540, 960), 255, 0, 0)); // the sprite on top
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(20, 20), 0, 0, 255));   // the canvas around it
+
+    // A front canvas of a lower sorting order still draws over it and over the world.
+    GameObject& front = ui::CreateCanvas(w.engine, "front", -5);
+    ui::CreateRect(w.engine, &front, "spot", {.size = {40, 40}}).AddComponent<Image>().color = {0, 1, 0, 1};
+    w.engine.RunFrame(1.0f / 60.0f, false);
+    w.render->Render();
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540, 960), 0, 255, 0));
+    EXPECT_EQ(Canvas::Sorted(w.engine).front(), &canvas);
+}
+
+TEST(Pictures, AnArtFolderPictureWinsOverTheGeneratedOneOfTheSamePath) {
+    World w;
+    test::TempDir first, second;
+    std::filesystem::create_directories(first / "x");
+    WritePicture(first / "x/red.png", 10, 10, [](int, int) { return SDL_Color{0, 0, 255, 255}; });
+    WritePicture(second / "red.png", 20, 20, [](int, int) { return SDL_Color{0, 255, 0, 255}; });
+    Pictures::SetArtDirs({first.Path(), second.Path()});
+    EXPECT_EQ(Pictures::FileOf("red"), second / "red.png");    // the first folder lacks it
+    EXPECT_EQ(Pictures::FileOf("x/red"), first / "x/red.png"); // only in the first
+    EXPECT_EQ(Pictures::FileOf("green"), w.dir / "green.png"); // no override: the generated one
+    EXPECT_EQ(Pictures::Size("red"), glm::ivec2(20, 20));
+    EXPECT_TRUE(Pictures::Exists("x/red"));
+    Pictures::SetArtDirs({});
+    EXPECT_EQ(Pictures::Size("red"), glm::ivec2(100, 100));
 }
