@@ -76,14 +76,31 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
         UseSyntheticCameras("none");
     qz::Media::Use(cameras_.get());
     adUnits_ = qz::LoadAdUnitSettings(options_.dataDir + "/" + qz::AdUnitSettings::kFileName);
-    mediation_ = std::make_unique<qz::LocalMediation>(*engine_, qz::LocalMediationSettings{},
+    adSettings_ = qz::LoadLocalAdSettings(options_.dataDir + "/" + qz::LocalAdSettings::kFileName);
+    if (!options_.ads.empty()) {
+        std::vector<std::string> problems;
+        qz::ApplyLocalAdSettings(options_.ads, adSettings_, problems);
+        for (const std::string& p : problems)
+            qz::Log::Warning("--ads: {}; kept the default", p);
+    }
+    attribution_ = std::make_unique<qz::LocalAttribution>(*store_);
+    mediation_ = std::make_unique<qz::LocalMediation>(*engine_, adSettings_,
                                                       [this] { return network_.IsReachable(); });
-    qz::Services::Use({analytics_.get(), mediation_.get(), &adUnits_});
+    qz::Services::Set services;
+    services.analytics = analytics_.get();
+    services.mediation = mediation_.get();
+    services.adUnits = &adUnits_;
+    services.attribution = attribution_.get();
+    services.secondary = secondary_.get();
+    services.consent = consent_.get();
+    qz::Services::Use(services);
     RegisterScenes(*engine_);
 }
 
 App::~App() {
     engine_->DestroyAll();
+    consent_.reset();
+    secondary_.reset();
     mediation_.reset();
     animators_.reset();
     tweens_.reset();

@@ -24,7 +24,11 @@
 #include "platform/runtime/Engine.h"
 #include "platform/services/AdUnitSettings.h"
 #include "platform/services/AnalyticsService.h"
+#include "platform/services/LocalAdSettings.h"
+#include "platform/services/LocalAttribution.h"
+#include "platform/services/LocalConsent.h"
 #include "platform/services/LocalMediation.h"
+#include "platform/services/LocalSecondaryAds.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/UiSystem.h"
 
@@ -38,6 +42,7 @@ struct AppOptions {
     // window, a front and a rear synthetic camera headless.
     std::string cameras;
     bool refusePermissions = false; // the player refuses every permission asked for
+    std::string ads;                // the local ad networks' behaviour, "interstitial=fill,latency=2"
 };
 
 class App {
@@ -71,6 +76,11 @@ public:
     // Presses or releases the primary pointer from the next frame on (headless runs).
     void SetPointerHeld(bool held);
     qz::LocalMediation& mediation() { return *mediation_; }
+    qz::LocalAttribution& attribution() { return *attribution_; }
+    qz::LocalSecondaryAds& secondaryAds() { return *secondary_; }
+    qz::LocalConsent& consent() { return *consent_; }
+    // How the local ad networks and consent behave; a change applies from the next request.
+    qz::LocalAdSettings& adSettings() { return adSettings_; }
     const AppOptions& options() const { return options_; }
 
     static constexpr float kHeadlessFrame = 1.0f / 60.0f; // virtual frame time, s
@@ -102,5 +112,9 @@ private:
     std::unique_ptr<qz::RenderSystem> render_;
     // The mediation network stand-in answers on the main loop, so it goes before the engine too.
     qz::AdUnitSettings adUnits_;
+    qz::LocalAdSettings adSettings_;
+    std::unique_ptr<qz::LocalAttribution> attribution_;
     std::unique_ptr<qz::LocalMediation> mediation_;
+    std::unique_ptr<qz::LocalSecondaryAds> secondary_;
+    std::unique_ptr<qz::LocalConsent> consent_;
 };

@@ -5,6 +5,9 @@
 namespace qz {
 class AnalyticsService;
 class MediationSdk;
+class SecondaryAdSdk;
+class ConsentService;
+class AttributionService;
 struct AdUnitSettings;
 } // namespace qz
 
@@ -13,12 +16,19 @@ namespace qz::Services {
 struct Set {
     AnalyticsService* analytics = nullptr;
     MediationSdk* mediation = nullptr;
-    const AdUnitSettings* adUnits = nullptr; // the mediation account's key and ad units
+    const AdUnitSettings* adUnits = nullptr; // the networks' keys and ad units
+    SecondaryAdSdk* secondary = nullptr;
+    ConsentService* consent = nullptr;
+    AttributionService* attribution = nullptr;
 };
 
 void Use(const Set& services); // not owned
+const Set& Current();
 AnalyticsService& Analytics();
 MediationSdk& Mediation();
 const AdUnitSettings& AdUnits();
+SecondaryAdSdk& Secondary();
+ConsentService& Consent();
+AttributionService& Attribution();
 
 } // namespace qz::Services
