@@ -35,7 +35,8 @@ void PhoneCamera::StartCam() {
     qz::Log::Info("width: {} :{}", int(screen.x), backCam->width());
     qz::Log::Info("height: {} :{}", int(screen.y), backCam->height());
     if (fit && backCam->height() > 0) fit->SetAspectRatio(float(backCam->width()) / float(backCam->height()));
-    SetBackgroundTurn(backCam->videoVerticallyMirrored() ? -1.0f : 1.0f, -float(backCam->videoRotationAngle()));
+    SetBackgroundTurn(backCam->videoVerticallyMirrored() ? -1.0f : 1.0f,
+                      -float(backCam->videoRotationAngle()));
 }
 
 void PhoneCamera::StopCam() {
@@ -47,7 +48,8 @@ void PhoneCamera::StopCam() {
 }
 
 glm::vec2 PhoneCamera::ScreenPixels() const {
-    const qz::RectTransform* rect = background ? background->gameObject().GetComponent<qz::RectTransform>() : nullptr;
+    const qz::RectTransform* rect =
+        background ? background->gameObject().GetComponent<qz::RectTransform>() : nullptr;
     const qz::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
     return canvas ? canvas->screenSize() : glm::vec2(1080.0f, 1920.0f);
 }

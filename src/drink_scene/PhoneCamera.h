@@ -20,10 +20,10 @@ public:
     void StartCam();
     void StopCam();
 
-    bool cameIsAvailable = false;              // a rear camera feed has been started
-    std::shared_ptr<qz::CameraFeed> backCam;   // the rear camera feed, or none
-    qz::Ref<qz::RawImage> background;          // shows the feed
-    qz::Ref<qz::AspectRatioFitter> fit;        // keeps `background` at the feed's width / height
+    bool cameIsAvailable = false;            // a rear camera feed has been started
+    std::shared_ptr<qz::CameraFeed> backCam; // the rear camera feed, or none
+    qz::Ref<qz::RawImage> background;        // shows the feed
+    qz::Ref<qz::AspectRatioFitter> fit;      // keeps `background` at the feed's width / height
 
 private:
     // The screen in pixels: the size of the canvas `background` draws on.
