@@ -27,9 +27,10 @@ void SlotMachine::OnFirstActive() {
     for (int r = 0; r < 3; ++r) {
         const qz::Ref<qz::RectTransform>& strip = *strips[r];
         if (!strip || !reelCell || n == 0) continue;
-        // One picture more than the list, the first again, so a turn wraps without a jump.
-        for (int k = 0; k <= n; ++k) {
-            const int topping = listLockTopping[size_t((k + r * kReelShift) % n)];
+        // The list with its last picture before it and its first after it, so a turn wraps
+        // without a jump and the window is full above and below the pay line.
+        for (int k = -1; k <= n; ++k) {
+            const int topping = listLockTopping[size_t(((k + r * kReelShift) % n + n) % n)];
             qz::GameObject& cell = qz::Instantiate(*reelCell, &strip->gameObject());
             cell.name = "cell" + std::to_string(k);
             cell.SetActive(true);

@@ -70,15 +70,15 @@ void BuildOffer(GameObject& root, IngameManager& scene) {
 
 void BuildReward(GameObject& root, SlotMachine& machine) {
     GameObject& popup = kit::Stretch(root, "obj_reward");
-    GameObject& panel = Popup(popup, {860, 900});
+    GameObject& panel = Popup(popup, {860, 1000});
     TitlePlate(panel, kit::kTop, {0, 10}, 620, "You won!", 72);
     GameObject& frame = kit::Rect(panel, "frame", kit::kCenter, {0, 90}, {380, 380});
     Sliced(frame, "ui/slot", glm::vec4(50.0f)).raycastTarget = false;
     machine.img_content = kit::AddImage(kit::Rect(frame, "img_content", kit::kCenter, {0, 0}, {300, 300}), "")
                               .SelfRef<qz::Image>();
     machine.img_content->raycastTarget = false;
-    Caption(panel, "text", {0, -200}, "A new topping is yours to drop in!");
-    TextButton(panel, "Btn_closeReward", kit::kBottom, {0, 130}, {420, 150}, "ui/button_green", "Yay!", 64,
+    Caption(panel, "text", {0, -170}, "A new topping is yours to drop in!");
+    TextButton(panel, "Btn_closeReward", kit::kBottom, {0, 115}, {420, 150}, "ui/button_green", "Yay!", 64,
                kit::Rgb(60, 130, 60), [m = machine.SelfRef<SlotMachine>()] {
                    if (m) m->Btn_closeReward();
                });
@@ -98,7 +98,7 @@ void BuildSpin(GameObject& root, IngameManager& scene) {
     for (const content::Topping& t : content::Toppings())
         machine.toppings_sprite.push_back(qz::Sprite::Load(t.icon));
 
-    GameObject& cabinet = kit::Rect(panel, "contents", kit::kCenter, {0, 150}, {940, 620});
+    GameObject& cabinet = kit::Rect(panel, "contents", kit::kCenter, {0, 180}, {940, 620});
     kit::AddImage(cabinet, "ui/slot_machine").raycastTarget = false;
     machine.contents = cabinet.SelfRef();
     GameObject& cell = kit::Rect(cabinet, "reelCell", kit::kTop, {0, 0}, {140, 140});
@@ -122,17 +122,17 @@ void BuildSpin(GameObject& root, IngameManager& scene) {
     }
 
     machine.txt_ticket =
-        Caption(panel, "txt_ticket", {0, -250}, "Watch a video and the reels pick a topping for you!")
+        Caption(panel, "txt_ticket", {0, -200}, "Watch a video and the reels pick a topping for you!")
             .SelfRef<qz::Label>();
     machine.drinkCountTxt =
-        kit::AddLabel(kit::Rect(panel, "drinkCountTxt", kit::kTop, {-220, -230}, {400, 60}), "", 38,
+        kit::AddLabel(kit::Rect(panel, "drinkCountTxt", kit::kCenter, {-220, -335}, {400, 60}), "", 38,
                       kit::Rgb(160, 126, 104), TextAnchor::MiddleCenter, true)
             .SelfRef<qz::Label>();
     machine.spinCountLeftTxt =
-        kit::AddLabel(kit::Rect(panel, "spinCountLeftTxt", kit::kTop, {220, -230}, {400, 60}), "", 38,
+        kit::AddLabel(kit::Rect(panel, "spinCountLeftTxt", kit::kCenter, {220, -335}, {400, 60}), "", 38,
                       kit::Rgb(160, 126, 104), TextAnchor::MiddleCenter, true)
             .SelfRef<qz::Label>();
-    GameObject& row = kit::Rect(panel, "obj_modeDefault", kit::kBottom, {0, 150}, {900, 180});
+    GameObject& row = kit::Rect(panel, "obj_modeDefault", kit::kBottom, {0, 130}, {900, 180});
     TextButton(row, "Btn_SpinWithAd", kit::kCenter, {0, 0}, {600, 170}, "ui/button_pink", "Watch & spin!", 66,
                kPinkShadow, [m = machine.SelfRef<SlotMachine>()] {
                    if (m) m->Btn_SpinWithAd();

@@ -138,7 +138,7 @@ TEST_F(Unlocks, ASpinWonThroughAWatchedAdUnlocksTheFirstLockedTopping) {
             (strip->anchoredPosition().y + 192 - SlotMachine::kCellHeight / 2) / SlotMachine::kCellHeight;
         const int cell = int(std::lround(shown));
         EXPECT_NEAR(shown, float(cell), 1e-3) << reel;
-        EXPECT_EQ(game.Describe(std::string(reel) + "/cell" + std::to_string(cell))["sprite"],
+        EXPECT_EQ(game.Describe(std::string(reel) + "/cell" + std::to_string(cell % 16))["sprite"],
                   game.Describe("Btn_InstantiateTopping(5)")["sprite"])
             << reel;
     }
