@@ -6,7 +6,12 @@
 #include "platform/media/SyntheticCameras.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/services/RemoteConfig.h"
 #include "platform/storage/Json.h"
+
+#include <csignal>
+#include <stdexcept>
 
 namespace {
 
@@ -15,6 +20,9 @@ using Kind = ScriptStep::Kind;
 
 // A wait in game time gives up after this much virtual time beyond its length.
 constexpr double kWaitSlackSeconds = 600;
+// One step runs at most a day of game time (or of frames at 60 a second).
+constexpr double kMaxWaitSeconds = 86400;
+constexpr int64_t kMaxFrames = 86400 * 60;
 
 bool Fail(std::string* error, size_t index, const std::string& why) {
     if (error) *error = "script step " + std::to_string(index + 1) + ": " + why;
@@ -32,14 +40,15 @@ bool ParseStep(const ordered_json& j, size_t i, ScriptStep& s, std::string* erro
         return true;
     };
     if (key == "wait") {
-        if (!v.is_number() || v.get<double>() < 0) return Fail(error, i, "\"wait\" takes seconds >= 0");
+        if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= kMaxWaitSeconds))
+            return Fail(error, i, "\"wait\" takes seconds from 0 to " + std::to_string(int(kMaxWaitSeconds)));
         s.kind = Kind::Wait;
         s.seconds = v.get<double>();
         return true;
     }
     if (key == "frames") {
-        if (!v.is_number_integer() || v.get<int64_t>() < 0)
-            return Fail(error, i, "\"frames\" takes a count >= 0");
+        if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > kMaxFrames)
+            return Fail(error, i, "\"frames\" takes a count from 0 to " + std::to_string(kMaxFrames));
         s.kind = Kind::Frames;
         s.frames = v.get<int64_t>();
         return true;
@@ -48,6 +57,27 @@ bool ParseStep(const ordered_json& j, size_t i, ScriptStep& s, std::string* erro
         if (!v.is_string() || v.get<std::string>().empty())
             return Fail(error, i, "\"" + key + "\" takes a name");
         s.kind = key == "tap" ? Kind::Tap : Kind::Screenshot;
+        s.text = v.get<std::string>();
+        return true;
+    }
+    if (key == "dependency_status") {
+        if (!v.is_string() || !qz::DependencyStatusFromName(v.get<std::string>()))
+            return Fail(error, i,
+                        "\"dependency_status\" takes a status such as \"Available\" or \"UnavailableOther\"");
+        s.kind = Kind::DependencyStatus;
+        s.text = v.get<std::string>();
+        return true;
+    }
+    if (key == "remote_config") {
+        if (!v.is_string()) return Fail(error, i, "\"remote_config\" takes a file name (\"\" for none)");
+        s.kind = Kind::RemoteConfig;
+        s.text = v.get<std::string>();
+        return true;
+    }
+    if (key == "crash") {
+        if (v != "signal" && v != "exception")
+            return Fail(error, i, "\"crash\" takes \"signal\" or \"exception\"");
+        s.kind = Kind::Crash;
         s.text = v.get<std::string>();
         return true;
     }
@@ -162,6 +192,16 @@ bool RunStep(App& app, const ScriptStep& s) {
     case Kind::Permissions:
         app.permissions().SetPlayerGrants(s.flag);
         break;
+    case Kind::DependencyStatus:
+        app.analytics().SetDependencyStatus(*qz::DependencyStatusFromName(s.text));
+        break;
+    case Kind::RemoteConfig:
+        app.remoteConfig().SetServerFile(s.text);
+        break;
+    case Kind::Crash:
+        qz::Log::Error("scripted crash: {}", s.text);
+        if (s.text == "signal") std::raise(SIGSEGV);
+        throw std::runtime_error("scripted crash");
     case Kind::Quit:
         e.NotifyQuit();
         return false;

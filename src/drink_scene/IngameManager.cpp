@@ -35,6 +35,14 @@ const content::Drink& DrinkOf(int index) {
     return drinks.front();
 }
 
+// Hides the build mode's step panels and `also`.
+void HideSteps(IngameManager& m, const qz::Ref<qz::GameObject>& also, const char* alsoName) {
+    for (const auto& [group, name] :
+         {std::pair{&m.step2, "step2"}, {&m.step3, "step3"}, {&m.step4, "step4"}, {&m.step5, "step5"}})
+        qz::SetActive(*group, false, name);
+    qz::SetActive(also, false, alsoName);
+}
+
 // Child `index` of a button (0 its icon, 1 its lock marker), or null.
 qz::GameObject* ChildOf(const qz::Ref<qz::GameObject>& button, size_t index) {
     if (!button || button->children().size() <= index) return nullptr;
@@ -80,12 +88,7 @@ void IngameManager::OnFirstActive() {
     } else {
         qz::SetActive(defaultUI, true, "defaultUI");
         qz::SetActive(listToppingUI, true, "listToppingUI");
-        for (const auto& [group, name] : {std::pair{&step2, "step2"},
-                                          {&step3, "step3"},
-                                          {&step4, "step4"},
-                                          {&step5, "step5"},
-                                          {&btn_exitDIY, "btn_exitDIY"}})
-            qz::SetActive(*group, false, name);
+        HideSteps(*this, btn_exitDIY, "btn_exitDIY");
         if (flow && flow->isLoadDIY) {
             LoadDIY();
             qz::SetActive(bubbleDIYStart, true, "bubbleDIYStart");
@@ -157,12 +160,7 @@ void IngameManager::Btn_PlayCamera() {
 // --- Building a drink, and opening a saved one
 
 void IngameManager::ChangeStep(diyStep stepNext) {
-    for (const auto& [group, name] : {std::pair{&step2, "step2"},
-                                      {&step3, "step3"},
-                                      {&step4, "step4"},
-                                      {&step5, "step5"},
-                                      {&listToppingUI, "listToppingUI"}})
-        qz::SetActive(*group, false, name);
+    HideSteps(*this, listToppingUI, "listToppingUI");
     step = stepNext;
     qz::Log::Info("DIY step {}", int(stepNext) + 2);
     switch (stepNext) {
@@ -278,6 +276,10 @@ void IngameManager::Btn_InstantiateTopping(int index) {
     Interstitial([index](IngameManager& scene) {
         const bool build = scene.BuildMode();
         if (build) qz::SetActive(scene.tutStep3, false, "tutStep3");
+        if (scene.BallsInScene() >= kMaxToppings) {
+            scene.ShowCupFull();
+            return;
+        }
         if (!scene.InstantiateTopping(index, true)) return;
         scene.countTotalTopping++;
         if (!build) return;
@@ -451,6 +453,24 @@ qz::Routine IngameManager::ie_showBtnSpin() {
     co_await Cache::GetWFS(0.7f);
     qz::SetActive(obj_buttonSpin, true, "obj_buttonSpin");
     routineShowBtnSpin.reset();
+}
+
+int IngameManager::BallsInScene() const {
+    return toppingParrent ? int(toppingParrent->children().size()) : 0;
+}
+
+void IngameManager::ShowCupFull() {
+    qz::Log::Info("drink scene: {} toppings in the scene, no more are added", kMaxToppings);
+    if (!txt_cupFull) return;
+    txt_cupFull->SetActive(true);
+    if (routineHideCupFull_) StopRoutine(*routineHideCupFull_);
+    routineHideCupFull_ = StartRoutine(HideCupFullLater());
+}
+
+qz::Routine IngameManager::HideCupFullLater() {
+    co_await Cache::GetWFS(kCupFullNoticeSeconds);
+    qz::SetActive(txt_cupFull, false, "txt_cupFull");
+    routineHideCupFull_.reset();
 }
 
 void IngameManager::Interstitial(std::function<void(IngameManager&)> then) {

@@ -112,10 +112,15 @@ public:
     qz::Ref<PhoneCamera> phoneCamera;                    // the rear-camera background
 
     static constexpr const char* kCameraPermission = "android.permission.CAMERA";
+    qz::Ref<qz::GameObject> txt_cupFull; // the short notice that no more toppings fit
 
     static constexpr float kDropHeight = 5.5f; // world y where an added topping appears
     static constexpr float kDropHalfWidth = 1.61f;
-    static constexpr int kBuildToppings = 17;          // a custom drink holds this many
+    static constexpr int kBuildToppings = 17; // a custom drink holds this many
+    // Balls in the scene (drunk ones too) at which the topping buttons stop adding: the cup is
+    // full at about 450, and every ball past that jams above the screen and slows every frame.
+    static constexpr int kMaxToppings = 1000;
+    static constexpr float kCupFullNoticeSeconds = 2;
     static constexpr uint32_t kToppingSeed = 20261222; // the same drops on every run, so replays match
 
 private:
@@ -124,6 +129,9 @@ private:
     void CallBackWatchAds();
     // The offer's picture: the icon of the button at `position` of `buttons`.
     void ShowOfferPicture(const std::vector<qz::Ref<qz::GameObject>>& buttons, int position);
+    int BallsInScene() const;
+    void ShowCupFull();
+    qz::Routine HideCupFullLater();
     // Hands `then` to the ads facade's interstitial opportunity (or runs it when there is none).
     void Interstitial(std::function<void(IngameManager&)> then);
     static void MediumHaptic();
@@ -131,4 +139,5 @@ private:
 
     std::mt19937 random_{kToppingSeed};
     bool pulsing_ = false; // the spin button's face pulses (after the popup was closed once)
+    std::optional<qz::RoutineHandle> routineHideCupFull_;
 };

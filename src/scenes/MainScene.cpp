@@ -13,6 +13,7 @@
 #include "menu/SettingToggles.h"
 #include "menu/UIManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/runtime/Wiring.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/GalleryScreen.h"
@@ -319,4 +320,23 @@ void SetupMainScene(qz::Engine& engine) {
     // Popups last, so they draw over every screen.
     BuildSettingsPopup(root, ui);
     BuildDailyReward(root, ui);
+
+    // What the menu relies on; the check after the setup names any left empty.
+    qz::Promise(ui, "mainMenu", ui.mainMenu);
+    qz::Promise(ui, "settingAnimator", ui.settingAnimator);
+    qz::Promise(ui, "btnSound", ui.btnSound);
+    qz::Promise(ui, "btnVibration", ui.btnVibration);
+    qz::Promise(ui, "playMode", ui.playMode);
+    qz::Promise(ui, "change", ui.change);
+    qz::Promise(ui, "contentAnim", ui.contentAnim);
+    qz::Promise(ui, "content_playMode", ui.content_playMode);
+    qz::Promise(ui, "listTagImg", ui.listTagImg);
+    qz::Promise(ui, "drink", ui.drink);
+    qz::Promise(ui, "btnleftAndRight", ui.btnleftAndRight);
+    qz::Promise(ui, "setting", ui.setting);
+    qz::Promise(ui, "dailyReward", ui.dailyReward);
+    qz::Promise(ui, "numberRewardTxt", ui.numberRewardTxt);
+    qz::Promise(ui, "DIY_mode", ui.DIY_mode);
+    qz::Promise(ui, "chatMode", ui.chatMode);
+    qz::Promise(ui, "videoMode", ui.videoMode);
 }

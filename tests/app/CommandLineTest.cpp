@@ -13,36 +13,12 @@
 #include "platform/runtime/WallClock.h"
 #include "platform/storage/Json.h"
 #include "support/GameHarness.h"
+#include "support/RunGame.h"
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string stderrText;
-};
-
-Result RunGame(const std::string& args) {
-    std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ") + QUENZY_EXE + " " +
-                          args + " 2>&1 1>/dev/null";
-    Result r;
-    FILE* p = popen(command.c_str(), "r");
-    std::array<char, 512> buf{};
-    while (p && fgets(buf.data(), int(buf.size()), p))
-        r.stderrText += buf.data();
-    int status = p ? pclose(p) : -1;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
-}
-
-int Lines(const std::string& text) {
-    int n = 0;
-    for (char c : text)
-        n += c == '\n';
-    return n;
 }
 
 } // namespace
@@ -66,7 +42,7 @@ TEST(CommandLine, ScriptsAndOptionsThatCannotBeReadGiveOneErrorLineAndExitCode2)
     };
     for (const Case& c : cases) {
         if (!c.scriptText.empty()) WriteFile(script, c.scriptText);
-        Result r = RunGame("--headless --data-dir " + dir.path() + "/data " + c.args);
+        GameRun r = RunGame("--headless --data-dir " + dir.path() + "/data " + c.args);
         EXPECT_EQ(r.exitCode, 2) << c.name << ": " << r.stderrText;
         EXPECT_EQ(Lines(r.stderrText), 1) << c.name << ": " << r.stderrText;
     }
@@ -77,7 +53,7 @@ TEST(CommandLine, ADataFolderThatCannotBeWrittenStopsTheGameBeforeItRuns) {
         // root writes through permissions; a folder below a plain file can't be made by anyone
         TempDir dir;
         WriteFile(dir.path() + "/file", "x");
-        Result r = RunGame("--headless --data-dir " + dir.path() + "/file/data --quit-after-frames 1");
+        GameRun r = RunGame("--headless --data-dir " + dir.path() + "/file/data --quit-after-frames 1");
         EXPECT_NE(r.exitCode, 0);
         EXPECT_EQ(Lines(r.stderrText), 1) << r.stderrText;
         EXPECT_NE(r.stderrText.find("data folder"), std::string::npos) << r.stderrText;
@@ -85,7 +61,7 @@ TEST(CommandLine, ADataFolderThatCannotBeWrittenStopsTheGameBeforeItRuns) {
     }
     TempDir dir;
     chmod(dir.path().c_str(), 0500);
-    Result r = RunGame("--headless --data-dir " + dir.path() + "/data --quit-after-frames 1");
+    GameRun r = RunGame("--headless --data-dir " + dir.path() + "/data --quit-after-frames 1");
     chmod(dir.path().c_str(), 0700);
     EXPECT_NE(r.exitCode, 0);
     EXPECT_EQ(Lines(r.stderrText), 1) << r.stderrText;
@@ -95,8 +71,8 @@ TEST(CommandLine, AScriptedPlayWritesTheDump) {
     TempDir dir;
     const std::string script = dir.path() + "/s.json", dump = dir.path() + "/dump.json";
     WriteFile(script, R"({"steps": [{"wait": 7}, {"network": false}, {"frames": 2}, {"pause": true}]})");
-    Result r = RunGame("--headless --data-dir " + dir.path() + "/data --clock 2026-12-22T10:00:00 --script " +
-                       script + " --dump " + dump);
+    GameRun r = RunGame("--headless --data-dir " + dir.path() +
+                        "/data --clock 2026-12-22T10:00:00 --script " + script + " --dump " + dump);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     std::ifstream in(dump);
     std::stringstream ss;

@@ -15,9 +15,11 @@ template <class T> T& Get(T* service) {
 void Use(const Set& services) {
     g_services = services;
 }
+
 const Set& Current() {
     return g_services;
 }
+
 AnalyticsService& Analytics() {
     return Get(g_services.analytics);
 }
@@ -35,6 +37,16 @@ ConsentService& Consent() {
 }
 AttributionService& Attribution() {
     return Get(g_services.attribution);
+}
+
+RemoteConfig& Remote() {
+    assert(g_services.remoteConfig && "the app hands over the services before the game runs");
+    return *g_services.remoteConfig;
+}
+
+CrashReporter& Crashes() {
+    assert(g_services.crashes && "the app hands over the services before the game runs");
+    return *g_services.crashes;
 }
 
 } // namespace qz::Services

@@ -213,31 +213,42 @@ TEST(KeyValueStoreCrashTest, AWriteThatReturnedSurvivesTheProcessDyingRightAfter
     }
 }
 
-TEST(KeyValueStoreCrashTest, AWriteCutShortByAKillLeavesAWholeEarlierValue) {
-    Log::SetEcho(false);
-    test::TempDir dir;
+// Runs `write(store, i)` for i = 0, 1, 2, ... in a child on `folder` and kills it with SIGKILL
+// `delayUs` after its fourth write returned. True once the child is gone.
+bool KillWhileWriting(const std::string& folder, void (*writeOne)(KeyValueStore&, int), useconds_t delayUs) {
     int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
+    if (pipe(ready) != 0) return false;
     pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return false;
     if (child == 0) {
         close(ready[0]);
-        auto store = KeyValueStore::Open(dir.Path(), nullptr);
+        auto store = KeyValueStore::Open(folder, nullptr);
         if (!store) _exit(3);
-        // Each value is its generation digit repeated, so a torn write would show mixed digits.
         for (int i = 0;; ++i) {
-            store->SetString("PLAYER_DATA", std::string(100000, static_cast<char>('0' + i % 10)));
+            writeOne(*store, i);
             if (i == 3) (void)!write(ready[1], "r", 1);
         }
     }
     close(ready[1]);
     char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    const bool started = read(ready[0], &byte, 1) == 1;
     close(ready[0]);
-    usleep(50000);
+    usleep(delayUs);
     kill(child, SIGKILL);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    return waitpid(child, &status, 0) == child && started;
+}
+
+TEST(KeyValueStoreCrashTest, AWriteCutShortByAKillLeavesAWholeEarlierValue) {
+    Log::SetEcho(false);
+    test::TempDir dir;
+    // Each value is its generation digit repeated, so a torn write would show mixed digits.
+    ASSERT_TRUE(KillWhileWriting(
+        dir.Path(),
+        [](KeyValueStore& store, int i) {
+            store.SetString("PLAYER_DATA", std::string(100000, static_cast<char>('0' + i % 10)));
+        },
+        50000));
 
     auto store = KeyValueStore::Open(dir.Path(), nullptr);
     ASSERT_NE(store, nullptr);
@@ -344,6 +355,65 @@ TEST(KeyValueStoreOpenTest, AFolderOrDatabaseThatCannotBeWrittenIsRefusedAtOpen)
         EXPECT_NE(error->find("cannot"), std::string::npos) << *error;
         EXPECT_NE(error->find(folder), std::string::npos) << *error;
     }
+}
+
+} // namespace
+} // namespace qz
+
+namespace qz {
+namespace {
+
+TEST(KeyValueStoreCrashTest, ABatchLandsWholeOrNotAtAllWhenTheProcessIsKilled) {
+    Log::SetEcho(false);
+    for (int round = 0; round < 20; ++round) {
+        test::TempDir dir;
+        ASSERT_TRUE(KillWhileWriting(
+            dir.Path(),
+            [](KeyValueStore& store, int i) {
+                store.SetBatch({{"a", StoreValue::Int(i)},
+                                {"b", StoreValue::Int(i)},
+                                {"c", StoreValue::String(std::to_string(i))},
+                                {"d", StoreValue::Int(i)}});
+            },
+            useconds_t(1000 * (round % 7) * 3)));
+
+        auto store = KeyValueStore::Open(dir.Path(), nullptr);
+        ASSERT_NE(store, nullptr);
+        const int a = store->GetInt("a", -1);
+        EXPECT_GE(a, 3);
+        EXPECT_EQ(store->GetInt("b", -1), a) << "round " << round;
+        EXPECT_EQ(store->GetString("c", ""), std::to_string(a)) << "round " << round;
+        EXPECT_EQ(store->GetInt("d", -1), a) << "round " << round;
+    }
+}
+
+TEST(KeyValueStoreReadTest, TellsEveryKindApartFromAMissingKey) {
+    Log::SetEcho(false);
+    test::TempDir dir;
+    auto store = KeyValueStore::Open(dir.Path(), nullptr);
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(sqlite3_exec(store->Db(),
+                           "INSERT INTO key_values VALUES ('blob', x'00ff'), ('real', 2.5), ('null', NULL), "
+                           "('int', 7), ('text', 'hi');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    struct Case {
+        const char* key;
+        StoreValue::Kind kind;
+    };
+    for (const Case& c : {Case{"blob", StoreValue::Kind::Blob}, Case{"real", StoreValue::Kind::Real},
+                          Case{"null", StoreValue::Kind::Null}, Case{"int", StoreValue::Kind::Int},
+                          Case{"text", StoreValue::Kind::String}}) {
+        StoreValue v;
+        ASSERT_EQ(store->Read(c.key, v), StoreRead::Found) << c.key;
+        EXPECT_EQ(v.kind, c.kind) << c.key;
+        EXPECT_TRUE(store->HasKey(c.key)) << c.key;
+    }
+    StoreValue v;
+    EXPECT_EQ(store->Read("blob", v), StoreRead::Found);
+    EXPECT_EQ(v.text, std::string("\0\xff", 2));
+    EXPECT_EQ(store->Read("none", v), StoreRead::Missing);
+    EXPECT_EQ(store->All().size(), 5u);
 }
 
 } // namespace
