@@ -6,18 +6,12 @@
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/MenuLook.h"
+#include "scenes/OnScene.h"
 
 namespace {
 
 using namespace menulook;
 using qz::TextAnchor;
-
-// Every handler reaches the controller when tapped, so a tap after the scene is gone does nothing.
-template <class F> std::function<void()> OnScene(F f) {
-    return [f] {
-        if (IngameManager::ins) f(*IngameManager::ins);
-    };
-}
 
 // A hint bubble with its tail down and a line of text in it.
 GameObject& Hint(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,

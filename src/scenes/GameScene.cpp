@@ -40,6 +40,7 @@
 #include "platform/ui/ScrollView.h"
 #include "scenes/DiyBuild.h"
 #include "scenes/OfferPopups.h"
+#include "scenes/OnScene.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 
@@ -266,13 +267,6 @@ struct Ui {
     CharacterViewer* characterViewer = nullptr;
     std::vector<qz::Ref<qz::GameObject>> listBtnTopping, listBtnBG;
 };
-
-// Every handler reaches the controller when tapped, so a tap after the scene is gone does nothing.
-template <class F> std::function<void()> OnScene(F f) {
-    return [f] {
-        if (IngameManager::ins) f(*IngameManager::ins);
-    };
-}
 
 void BuildToppingPanel(qz::GameObject& group, Ui& ui, int count) {
     constexpr int kColumns = 5;

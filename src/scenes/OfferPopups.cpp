@@ -6,17 +6,12 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/MenuLook.h"
+#include "scenes/OnScene.h"
 
 namespace {
 
 using namespace menulook;
 using qz::TextAnchor;
-
-template <class F> std::function<void()> OnScene(F f) {
-    return [f] {
-        if (IngameManager::ins) f(*IngameManager::ins);
-    };
-}
 
 std::string Call(const char* handler, int i) {
     return std::string(handler) + "(" + std::to_string(i) + ")";
@@ -42,18 +37,24 @@ qz::Label& Caption(GameObject& parent, const std::string& name, glm::vec2 positi
     return label;
 }
 
+// A picture in a card of the gallery's kind, at `y` from the panel's middle.
+qz::Image& FramedPicture(GameObject& panel, const std::string& name, float y, float side) {
+    GameObject& frame = kit::Rect(panel, "frame", kit::kCenter, {0, y}, {side, side});
+    Sliced(frame, "ui/slot", glm::vec4(50.0f)).raycastTarget = false;
+    qz::Image& picture =
+        kit::AddImage(kit::Rect(frame, name, kit::kCenter, {0, 0}, glm::vec2(side - 80)), "");
+    picture.preserveAspect = true;
+    picture.raycastTarget = false;
+    return picture;
+}
+
 void BuildOffer(GameObject& root, IngameManager& scene) {
     GameObject& popup = kit::Stretch(root, "UIOfferAds");
     GameObject& panel = Popup(popup, {900, 1060});
     TitlePlate(panel, kit::kTop, {0, 10}, 620, "Unlock it!", 70);
     IconButton(panel, "Btn_closeOffer", kTopRight, {-60, -60}, 130, "icon/close",
                OnScene([](IngameManager& m) { m.Btn_closeOffer(); }));
-    GameObject& frame = kit::Rect(panel, "frame", kit::kCenter, {0, 120}, {420, 420});
-    Sliced(frame, "ui/slot", glm::vec4(50.0f)).raycastTarget = false;
-    GameObject& picture = kit::Rect(frame, "offerContent", kit::kCenter, {0, 0}, {340, 340});
-    scene.offerContent = kit::AddImage(picture, "").SelfRef<qz::Image>();
-    scene.offerContent->preserveAspect = true;
-    scene.offerContent->raycastTarget = false;
+    scene.offerContent = FramedPicture(panel, "offerContent", 120, 420).SelfRef<qz::Image>();
     scene.textOfferTopping =
         Caption(panel, "textOfferTopping", {0, -190}, "Watch a short video to unlock this topping!")
             .gameObject()
@@ -72,11 +73,7 @@ void BuildReward(GameObject& root, SlotMachine& machine) {
     GameObject& popup = kit::Stretch(root, "obj_reward");
     GameObject& panel = Popup(popup, {860, 1000});
     TitlePlate(panel, kit::kTop, {0, 10}, 620, "You won!", 72);
-    GameObject& frame = kit::Rect(panel, "frame", kit::kCenter, {0, 90}, {380, 380});
-    Sliced(frame, "ui/slot", glm::vec4(50.0f)).raycastTarget = false;
-    machine.img_content = kit::AddImage(kit::Rect(frame, "img_content", kit::kCenter, {0, 0}, {300, 300}), "")
-                              .SelfRef<qz::Image>();
-    machine.img_content->raycastTarget = false;
+    machine.img_content = FramedPicture(panel, "img_content", 90, 380).SelfRef<qz::Image>();
     Caption(panel, "text", {0, -170}, "A new topping is yours to drop in!");
     TextButton(panel, "Btn_closeReward", kit::kBottom, {0, 115}, {420, 150}, "ui/button_green", "Yay!", 64,
                kit::Rgb(60, 130, 60), [m = machine.SelfRef<SlotMachine>()] {
