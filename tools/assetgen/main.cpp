@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     using Step = void (*)(assetgen::AssetWriter&);
     const Step steps[] = {assetgen::WriteUiPictures, assetgen::WriteChatPictures, assetgen::WriteIcons,
                           assetgen::WriteToppings,   assetgen::WriteDrinks,       assetgen::WriteBackgrounds,
-                          assetgen::WriteSounds,     assetgen::WriteClips};
+                          assetgen::WriteAdPictures, assetgen::WriteDiyPictures,  assetgen::WriteSounds,
+                          assetgen::WriteClips};
     for (Step step : steps) {
         step(out);
         if (!out.Ok()) break;

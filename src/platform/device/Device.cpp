@@ -31,4 +31,9 @@ Permissions& Permission() {
     return *g_services.permissions;
 }
 
+LocalNotifications& Notifications() {
+    assert(g_services.notifications && "the app hands over the device services before the game runs");
+    return *g_services.notifications;
+}
+
 } // namespace qz::Device

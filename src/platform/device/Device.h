@@ -5,6 +5,7 @@
 namespace qz {
 class Haptics;
 class Permissions;
+class LocalNotifications;
 class Reachability;
 class SystemScreens;
 } // namespace qz
@@ -16,6 +17,7 @@ struct Services {
     Haptics* haptics = nullptr;
     SystemScreens* screens = nullptr;
     Permissions* permissions = nullptr;
+    LocalNotifications* notifications = nullptr;
 };
 
 void Use(const Services& services); // not owned
@@ -23,5 +25,6 @@ Reachability& Network();
 Haptics& Haptic();
 SystemScreens& Screens();
 Permissions& Permission();
+LocalNotifications& Notifications();
 
 } // namespace qz::Device
