@@ -150,8 +150,10 @@ void BuildRing(GameObject& screen, VideoModeController& video) {
 void BuildCall(GameObject& screen, VideoModeController& video) {
     GameObject& phase = kit::Stretch(screen, "phase3");
     video.phase3 = phase.SelfRef();
-    kit::AddImage(kit::Stretch(phase, "backdrop"), "ui/menu_bg").raycastTarget = true;
-    kit::AddImage(kit::Stretch(phase, "dim"), "ui/overlay_dim").raycastTarget = false;
+    // Drawn only while the clip has no picture (it covers the whole screen otherwise).
+    GameObject& noPicture = kit::Stretch(phase, "noPicture");
+    kit::AddImage(kit::Stretch(noPicture, "backdrop"), "ui/menu_bg").raycastTarget = false;
+    kit::AddImage(kit::Stretch(noPicture, "dim"), "ui/overlay_dim").raycastTarget = false;
 
     GameObject& viewer = kit::Stretch(phase, "videoViewer");
     auto& player = viewer.AddComponent<qz::VideoPlayer>();
@@ -159,7 +161,14 @@ void BuildCall(GameObject& screen, VideoModeController& video) {
     player.isLooping = true;
     auto& picture = viewer.AddComponent<qz::RawImage>();
     picture.SetTextureSource(player.targetTexture);
-    picture.raycastTarget = false;
+    // Takes the taps meant for the screens below, with or without a picture.
+    picture.raycastTarget = true;
+    auto& backdrop = phase.AddComponent<ShowWhile>();
+    backdrop.target = noPicture.SelfRef();
+    backdrop.condition = [t = std::weak_ptr<qz::RenderTexture>(player.targetTexture)] {
+        auto target = t.lock();
+        return !target || target->Empty();
+    };
     video.videoViewer = player.SelfRef<qz::VideoPlayer>();
 
     // The self-view window, anchored at the screen's centre as its dragging expects.
