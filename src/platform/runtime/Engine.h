@@ -50,6 +50,24 @@ public:
     virtual void OnSceneUnloaded() {}
 };
 
+// Where a platform piece runs within each phase of the frame. In every phase the systems run in
+// this declared order, whatever order they joined in: the frame's input is in before the tilt is
+// read and before the UI reacts to the pointer; a recorder sees the whole input; tweens move
+// before animators; drawing comes last.
+enum class SystemOrder {
+    WindowEvents,  // the window's events: pointer, keys, focus, quit
+    ScriptPointer, // a headless run's pointer
+    Accelerometer, // the tilt, once the frame's keys are in
+    Recorder,      // reads what the input pieces wrote this frame
+    Ui,            // pointer events on the UI
+    Physics,       // the world step and its triggers
+    Audio,         // sources follow their objects and the time scale
+    Tweens,
+    Animators,
+    Services, // the service stand-ins' answers
+    Render,
+};
+
 using SceneSetup = std::function<void(Engine&)>;
 
 class Engine {
@@ -97,7 +115,8 @@ public:
     bool SceneLoadPending() const { return pendingLoad_.has_value(); }
 
     // --- Platform pieces
-    void AddSystem(FrameSystem* system);
+    // Joins the frame at `order`; systems of one order run in the order they joined.
+    void AddSystem(FrameSystem* system, SystemOrder order);
     void RemoveSystem(FrameSystem* system);
 
     // --- The frame
@@ -185,7 +204,8 @@ private:
     std::string activeScene_;
     std::optional<PendingLoad> pendingLoad_;
 
-    std::vector<FrameSystem*> systems_;
+    std::vector<FrameSystem*> systems_;     // sorted by their SystemOrder
+    std::vector<SystemOrder> systemOrders_; // systems_' orders, index for index
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
 

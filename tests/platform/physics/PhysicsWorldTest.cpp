@@ -47,7 +47,7 @@ struct Renamer : Component {
 
 class PhysicsWorldTest : public ::testing::Test {
 protected:
-    PhysicsWorldTest() { engine.AddSystem(&world); }
+    PhysicsWorldTest() { engine.AddSystem(&world, SystemOrder::Physics); }
 
     // One frame of 0.02 s: one fixed step.
     void Steps(int n) {
@@ -394,7 +394,7 @@ namespace {
 uint64_t RunScene(float nudge) {
     Engine engine;
     PhysicsWorld world(engine);
-    engine.AddSystem(&world);
+    engine.AddSystem(&world, SystemOrder::Physics);
     auto wall = [&](glm::vec2 at, glm::vec2 size) {
         GameObject& o = engine.CreateObject("wall");
         o.transform.localPosition = {at, 0.0f};
@@ -479,7 +479,7 @@ TEST(PhysicsWorldBareBox2D, ABareWorldWithTheSameShapesMovesTheSame) {
 
     Engine engine;
     PhysicsWorld world(engine);
-    engine.AddSystem(&world);
+    engine.AddSystem(&world, SystemOrder::Physics);
     for (const auto& [at, size] :
          {std::pair{glm::vec2(0, -5.5f), glm::vec2(6, 1)}, std::pair{glm::vec2(-3.3f, 0), glm::vec2(1, 12)},
           std::pair{glm::vec2(3.3f, 0), glm::vec2(1, 12)}}) {
