@@ -50,7 +50,8 @@ const char* kindName(StoreValue::Kind kind) {
 
 } // namespace
 
-std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& dataDir, std::string* error) {
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& dataDir, const std::string& fileName,
+                                                   std::string* error) {
     namespace fs = std::filesystem;
     if (dataDir.empty()) return refuse("KeyValueStore: no data folder given", error);
 
@@ -62,7 +63,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& dataDir, s
     if (!fs::is_directory(dataDir, ec))
         return refuse(fmt::format("KeyValueStore: the data folder {} is not a folder", dataDir), error);
 
-    std::string path = (fs::path(dataDir) / kFileName).string();
+    std::string path = (fs::path(dataDir) / fileName).string();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {

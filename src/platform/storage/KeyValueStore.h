@@ -26,13 +26,11 @@ struct StoreValue {
 
 class KeyValueStore {
 public:
-    // File name of the database inside the data folder.
-    static constexpr const char* kFileName = "quenzy.db";
-
-    // Opens (creating when missing) the data folder and its database, and proves that it can be
-    // written. Returns null when the folder or the database cannot be created, opened or written;
-    // `error` (when given) then says which and why, and the same text is logged as an error.
-    static std::unique_ptr<KeyValueStore> Open(const std::string& dataDir, std::string* error);
+    // Opens (creating when missing) the data folder and its database `fileName` in it, and
+    // proves that it can be written. Returns null when the folder or the database cannot be created, opened
+    // or written; `error` (when given) then says which and why, and the same text is logged as an error.
+    static std::unique_ptr<KeyValueStore> Open(const std::string& dataDir, const std::string& fileName,
+                                               std::string* error);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
