@@ -41,8 +41,11 @@ public:
     static std::unique_ptr<App> Create(const AppOptions& options, std::string* error);
     ~App();
 
-    // Starts the loading scene.
+    // Starts the loading scene. The log lines before it are the set-up's.
     void Start();
+    // How many of the log's lines the set-up wrote (what this machine offered: window, sensor,
+    // audio, settings files), before the play began.
+    size_t setupLogLines() const { return setupLogLines_; }
     // One frame of `dt` seconds (unscaled); headless runs pass the virtual frame time.
     void Frame(float dt);
     // Draws the current frame and saves it as PNG.
@@ -58,18 +61,25 @@ public:
     qz::AccelerometerSystem& accelerometers() { return *accelerometers_; }
     // Null in headless runs.
     qz::WindowEvents* windowEvents() { return windowEvents_.get(); }
-    // Presses or releases the primary pointer from the next frame on (headless runs).
-    void SetPointerHeld(bool held);
+    // Press, release or move the primary pointer from the next frame on; false in a window run,
+    // where the pointer is the mouse.
+    bool SetPointerHeld(bool held);
+    bool MovePointer(glm::vec2 position); // reference pixels, y down
     qz::LocalMediation& mediation() { return *mediation_; }
     const AppOptions& options() const { return options_; }
 
     static constexpr float kHeadlessFrame = 1.0f / 60.0f; // virtual frame time, s
+    // The game's name, as the platform is told it.
+    static constexpr const char* kName = "quenzy";            // data folder, installed files
+    static constexpr const char* kTitle = "Quenzy";           // the window
+    static constexpr const char* kDatabaseFile = "quenzy.db"; // in the data folder
 
 private:
     App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
         std::unique_ptr<qz::AnalyticsService> analytics);
 
     AppOptions options_;
+    size_t setupLogLines_ = 0;
     // Declared first so it goes last: components may still write on teardown.
     std::unique_ptr<qz::KeyValueStore> store_;
     qz::Reachability network_;
