@@ -1,10 +1,13 @@
 // quenzy: the game in a window, or headless on a virtual clock for scripted plays and the demo.
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -14,9 +17,11 @@
 #include "app/KeyHelpOverlay.h"
 #include "app/Script.h"
 #include "app/WindowRun.h"
+#include "platform/render/Pictures.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
 #include "platform/storage/DefaultDataDir.h"
+#include "platform/storage/ReadFile.h"
 
 namespace {
 
@@ -35,20 +40,17 @@ bool HasDisplay() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
+// A script is a few kilobytes of steps; the limit keeps a wrong file from filling the memory.
+constexpr size_t kMaxScriptBytes = size_t(16) << 20;
+// A day of frames at 60 a second.
+constexpr int kMaxQuitAfterFrames = 86400 * 60;
 
 // Writes the dump when `path` is set; false, with a line on stderr, when it cannot be written.
 bool WriteDump(App& app, const std::string& path) {
     if (path.empty()) return true;
     std::ofstream out(path, std::ios::binary);
-    out << DumpRun(app).dump(2) << "\n";
+    // Stored text need not be UTF-8 (a kept-aside record); it is written with U+FFFD in its place.
+    out << DumpRun(app).dump(2, ' ', false, qz::ordered_json::error_handler_t::replace) << "\n";
     out.close();
     if (!out) {
         std::fprintf(stderr, "quenzy: cannot write the dump \"%s\"\n", path.c_str());
@@ -61,24 +63,29 @@ bool WriteDump(App& app, const std::string& path) {
 
 int main(int argc, char** argv) {
     CLI::App cli{"Quenzy: a bubble-tea drink you tilt to sip"};
-    bool headless = false, offline = false, events = false, window = false;
+    bool headless = false, offline = false, events = false, window = false, notifications = false;
     std::string dataDir = qz::DefaultDataDir(App::kName), clock, scriptPath, dumpPath, recordPath,
-                outDir = "quenzy-demo";
+                outDir = "quenzy-demo", artDir, remoteConfig;
     cli.add_flag("--headless", headless, "Run without a window, on a virtual clock");
     cli.add_flag("--window", window, "Run a script in a window (on the virtual clock), e.g. for screenshots");
     cli.add_option("--data-dir", dataDir, "Folder of the saved game")->capture_default_str();
-    cli.add_option("--clock", clock, "Local wall clock at start, YYYY-MM-DDTHH:MM:SS");
+    CLI::Option* clockOption =
+        cli.add_option("--clock", clock, "Local wall clock at start, YYYY-MM-DDTHH:MM:SS");
     cli.add_flag("--offline", offline, "Report no network from the start");
     cli.add_option("--script", scriptPath, "Scripted play to run (JSON), headless only");
     cli.add_option("--dump", dumpPath, "Where to write the dump when the script or the recorded play ends");
     cli.add_option("--record", recordPath,
                    "Record the play in the window as a script (on the virtual clock)");
     cli.add_option("--out", outDir, "Folder for the headless demo's screenshots")->capture_default_str();
+    cli.add_option("--art", artDir,
+                   "Folder of real art: its pictures replace the generated ones of the same path");
     cli.add_flag("--events", events, "Print the stored analytics events and exit");
-    int quitAfterFrames = 0;
-    cli.add_option("--quit-after-frames", quitAfterFrames,
-                   "Quit after this many frames (for timing the start)")
-        ->check(CLI::PositiveNumber);
+    cli.add_flag("--notifications", notifications, "Print the scheduled notifications and exit");
+    cli.add_option("--remote-config", remoteConfig,
+                   "JSON file that stands for the remote-configuration server");
+    std::string quitAfterText;
+    CLI::Option* quitOption = cli.add_option("--quit-after-frames", quitAfterText,
+                                             "Quit after this many frames (for timing the start)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -88,17 +95,36 @@ int main(int argc, char** argv) {
     }
 
     if (window && headless) return UsageError("--window and --headless exclude each other");
+    std::error_code artError;
+    if (!artDir.empty() && !std::filesystem::is_directory(artDir, artError))
+        return UsageError("--art takes a folder, and \"" + artDir + "\" is none");
+    // Real art: the --art folder first, then the source tree's art folder.
+    std::vector<std::string> artDirs;
+    if (!artDir.empty()) artDirs.push_back(artDir);
+    artDirs.push_back(QUENZY_ART_DIR);
+    qz::Pictures::SetArtDirs(artDirs);
     AppOptions options;
     options.dataDir = dataDir;
     options.offline = offline;
-    if (!clock.empty()) {
+    options.remoteConfigFile = remoteConfig;
+    options.desktopNotifications = true;
+    if (clockOption->count() > 0) {
         options.clock = qz::WallClock::Parse(clock);
-        if (!options.clock) return UsageError("--clock takes YYYY-MM-DDTHH:MM:SS, not \"" + clock + "\"");
+        if (!options.clock) return UsageError("--clock takes the local time as YYYY-MM-DDTHH:MM:SS");
+    }
+    int quitAfterFrames = 0;
+    if (quitOption->count() > 0) {
+        const char* end = quitAfterText.data() + quitAfterText.size();
+        auto [stop, ec] = std::from_chars(quitAfterText.data(), end, quitAfterFrames);
+        if (ec != std::errc() || stop != end || quitAfterFrames < 1 || quitAfterFrames > kMaxQuitAfterFrames)
+            return UsageError("--quit-after-frames takes a whole number of frames from 1 to " +
+                              std::to_string(kMaxQuitAfterFrames));
     }
     std::optional<Script> script;
     if (!scriptPath.empty()) {
         std::string text, error;
-        if (!ReadFile(scriptPath, text)) return UsageError("cannot read the script \"" + scriptPath + "\"");
+        if (!qz::ReadRegularFile(scriptPath, kMaxScriptBytes, text, &error))
+            return UsageError("cannot read the script \"" + scriptPath + "\": " + error);
         script = ParseScript(text, &error);
         if (!script) return UsageError(scriptPath + ": " + error);
         if (!window) headless = true;
@@ -115,11 +141,13 @@ int main(int argc, char** argv) {
     if (window && !HasDisplay()) return UsageError("--window needs a display");
     if (!dumpPath.empty() && !script && recordPath.empty())
         return UsageError("--dump needs --script or --record");
-    if (!headless && !events && !HasDisplay()) {
+    bool listing = events || notifications;
+    if (events && notifications) return UsageError("--events and --notifications exclude each other");
+    if (!headless && !listing && !HasDisplay()) {
         std::printf("No display found: playing the headless demo instead.\n");
         headless = true;
     }
-    options.window = !headless && !events;
+    options.window = !headless && !listing;
 
     // Opening the data folder reports its own failure in the one line below.
     qz::Log::SetEcho(false);
@@ -130,8 +158,9 @@ int main(int argc, char** argv) {
         return kExitDataFolder;
     }
     // A scripted run's output is its dump, the event listing its own text.
-    qz::Log::SetEcho(!script && !events);
+    qz::Log::SetEcho(!script && !listing);
     if (events) return PrintEvents(*app);
+    if (notifications) return PrintNotifications(*app);
     if (!recordPath.empty()) {
         if (!RecordWindow(*app, recordPath)) return kExitUsage;
         return WriteDump(*app, dumpPath) ? 0 : kExitUsage;

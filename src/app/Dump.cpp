@@ -21,6 +21,28 @@ ordered_json DumpObject(const qz::GameObject& o) {
     return j;
 }
 
+// Integers and text as themselves; what another writer left there as a real, NULL or a blob
+// (its bytes in hex).
+ordered_json StoredValue(const qz::StoreValue& value) {
+    using Kind = qz::StoreValue::Kind;
+    switch (value.kind) {
+    case Kind::Int:
+        return value.integer;
+    case Kind::String:
+        return value.text;
+    case Kind::Real:
+        return value.real;
+    case Kind::Null:
+        return nullptr;
+    case Kind::Blob:
+        break;
+    }
+    std::string hex = "blob:";
+    for (unsigned char c : value.text)
+        hex += fmt::format("{:02x}", c);
+    return hex;
+}
+
 } // namespace
 
 ordered_json DumpRun(App& app) {
@@ -41,12 +63,8 @@ ordered_json DumpRun(App& app) {
     out["objects"] = std::move(objects);
 
     ordered_json store = ordered_json::object();
-    for (const auto& [key, value] : app.store().All()) {
-        if (value.kind == qz::StoreValue::Kind::Int)
-            store[key] = value.integer;
-        else
-            store[key] = value.text;
-    }
+    for (const auto& [key, value] : app.store().All())
+        store[key] = StoredValue(value);
     out["store"] = std::move(store);
 
     // What the game asked of the haptics service, in order.

@@ -7,6 +7,12 @@
 #include "platform/input/Input.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/services/RemoteConfig.h"
+#include "platform/storage/Json.h"
+
+#include <csignal>
+#include <stdexcept>
 
 namespace {
 
@@ -15,6 +21,9 @@ using Kind = ScriptStep::Kind;
 
 // A wait in game time gives up after this much virtual time beyond its length.
 constexpr double kWaitSlackSeconds = 600;
+// One step runs at most a day of game time (or of frames at 60 a second).
+constexpr double kMaxWaitSeconds = 86400;
+constexpr int64_t kMaxFrames = 86400 * 60;
 
 bool Fail(std::string* error, size_t index, const std::string& why) {
     if (error) *error = "script step " + std::to_string(index + 1) + ": " + why;
@@ -32,14 +41,15 @@ bool ParseStep(const ordered_json& j, size_t i, ScriptStep& s, std::string* erro
         return true;
     };
     if (key == "wait") {
-        if (!v.is_number() || v.get<double>() < 0) return Fail(error, i, "\"wait\" takes seconds >= 0");
+        if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= kMaxWaitSeconds))
+            return Fail(error, i, "\"wait\" takes seconds from 0 to " + std::to_string(int(kMaxWaitSeconds)));
         s.kind = Kind::Wait;
         s.seconds = v.get<double>();
         return true;
     }
     if (key == "frames") {
-        if (!v.is_number_integer() || v.get<int64_t>() < 0)
-            return Fail(error, i, "\"frames\" takes a count >= 0");
+        if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > kMaxFrames)
+            return Fail(error, i, "\"frames\" takes a count from 0 to " + std::to_string(kMaxFrames));
         s.kind = Kind::Frames;
         s.frames = v.get<int64_t>();
         return true;
@@ -55,6 +65,27 @@ bool ParseStep(const ordered_json& j, size_t i, ScriptStep& s, std::string* erro
         if (!v.is_string() || SDL_GetKeyFromName(v.get<std::string>().c_str()) == SDLK_UNKNOWN)
             return Fail(error, i, "\"key\" takes a key's name, such as \"H\" or \"Space\"");
         s.kind = Kind::Key;
+        s.text = v.get<std::string>();
+        return true;
+    }
+    if (key == "dependency_status") {
+        if (!v.is_string() || !qz::DependencyStatusFromName(v.get<std::string>()))
+            return Fail(error, i,
+                        "\"dependency_status\" takes a status such as \"Available\" or \"UnavailableOther\"");
+        s.kind = Kind::DependencyStatus;
+        s.text = v.get<std::string>();
+        return true;
+    }
+    if (key == "remote_config") {
+        if (!v.is_string()) return Fail(error, i, "\"remote_config\" takes a file name (\"\" for none)");
+        s.kind = Kind::RemoteConfig;
+        s.text = v.get<std::string>();
+        return true;
+    }
+    if (key == "crash") {
+        if (v != "signal" && v != "exception")
+            return Fail(error, i, "\"crash\" takes \"signal\" or \"exception\"");
+        s.kind = Kind::Crash;
         s.text = v.get<std::string>();
         return true;
     }
@@ -117,6 +148,12 @@ ordered_json StepToJson(const ScriptStep& s) {
         return {{"clock", qz::WallClock::Format(s.clock)}};
     case Kind::Screenshot:
         return {{"screenshot", s.text}};
+    case Kind::DependencyStatus:
+        return {{"dependency_status", s.text}};
+    case Kind::RemoteConfig:
+        return {{"remote_config", s.text}};
+    case Kind::Crash:
+        return {{"crash", s.text}};
     case Kind::Quit:
         return {{"quit", true}};
     }
@@ -243,6 +280,16 @@ StepOutcome RunStep(App& app, const ScriptStep& s, std::string* why) {
     case Kind::Screenshot:
         if (!app.Screenshot(s.text)) ok = Failed(why, "screenshot \"" + s.text + "\" could not be saved");
         break;
+    case Kind::DependencyStatus:
+        app.analytics().SetDependencyStatus(*qz::DependencyStatusFromName(s.text));
+        break;
+    case Kind::RemoteConfig:
+        app.remoteConfig().SetServerFile(s.text);
+        break;
+    case Kind::Crash:
+        qz::Log::Error("scripted crash: {}", s.text);
+        if (s.text == "signal") std::raise(SIGSEGV);
+        throw std::runtime_error("scripted crash");
     case Kind::Quit:
         e.NotifyQuit();
         return StepOutcome::Quit;

@@ -13,6 +13,9 @@
 //   {"pause": true|false}
 //   {"clock": "YYYY-MM-DDTHH:MM:SS"}
 //   {"screenshot": "file.png"}
+//   {"dependency_status": "Available"}  what the analytics service's dependency check answers
+//   {"remote_config": "FILE"}    the file that stands for the remote-configuration server
+//   {"crash": "signal"|"exception"}  crashes the game (SIGSEGV, or an uncaught exception)
 //   {"quit": true}               the quit notification, then the run ends
 // A recorded play (--record) also says how its run began:
 //   "clock": "YYYY-MM-DDTHH:MM:SS"   the local wall clock at the start
@@ -43,12 +46,17 @@ struct ScriptStep {
         Pause,
         Clock,
         Screenshot,
+        DependencyStatus,
+        RemoteConfig,
+        Crash,
         Quit
     };
     Kind kind = Kind::Frames;
     double seconds = 0; // Wait
     int64_t frames = 0; // Frames
-    std::string text;   // Tap: object name or path suffix; Key: key name; Screenshot: file
+    // Tap: object name or path suffix; Key: key name; Screenshot, RemoteConfig: file;
+    // DependencyStatus: status; Crash: how
+    std::string text;
     bool flag = false;  // Hold, Network, Focus, Pause
     glm::vec3 accel{0}; // Accel
     glm::vec2 point{0}; // Pointer

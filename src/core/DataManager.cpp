@@ -30,9 +30,41 @@ void DataManager::UseDefaultRecord() {
         Error("player record: could not store the migration marker; a later launch may migrate");
 }
 
+namespace {
+
+// What a stored value that is not text was, as a text that can be kept aside in its place.
+std::string DescribeStored(const qz::StoreValue& value) {
+    using Kind = qz::StoreValue::Kind;
+    switch (value.kind) {
+    case Kind::Int:
+        return fmt::format("not text but an integer: {}", value.integer);
+    case Kind::Real:
+        return fmt::format("not text but a real number: {}", value.real);
+    case Kind::Null:
+        return "not text but NULL";
+    case Kind::Blob: {
+        std::string hex;
+        for (unsigned char c : value.text)
+            hex += fmt::format("{:02x}", c);
+        return fmt::format("not text but a blob of {} bytes: {}", value.text.size(), hex);
+    }
+    case Kind::String:
+        break;
+    }
+    return value.text;
+}
+
+} // namespace
+
 bool DataManager::KeepUnreadable(const std::string& text, const std::string& why) {
-    std::string key = kUnreadablePrefix + std::to_string(GameHelper::CurrentTimeInSecond());
-    if (qz::Prefs::Store().SetString(key, text)) {
+    qz::KeyValueStore& store = qz::Prefs::Store();
+    const std::string base = kUnreadablePrefix + std::to_string(GameHelper::CurrentTimeInSecond());
+    // Two unreadable records in one second each keep their own copy.
+    std::string key = base;
+    qz::StoreValue existing;
+    for (int n = 2; store.Read(key, existing) == qz::StoreRead::Found && n < 1000; ++n)
+        key = base + "_" + std::to_string(n);
+    if (store.SetString(key, text)) {
         Error("player record unreadable ({}); kept under \"{}\", starting with a fresh record", why, key);
         return true;
     }
@@ -44,8 +76,26 @@ bool DataManager::KeepUnreadable(const std::string& text, const std::string& why
 
 void DataManager::LoadData() {
     qz::KeyValueStore& store = qz::Prefs::Store();
-    std::string text = store.GetString(PLAYER_DATA, "");
-    if (text.empty()) {
+    qz::StoreValue stored;
+    qz::StoreRead read = store.Read(PLAYER_DATA, stored);
+    if (read == qz::StoreRead::Failed) {
+        // The record may well be there: starting over would overwrite it at the first save.
+        Error("player record could not be read; this run plays on a default record and saves nothing, "
+              "so the stored one stays as it is");
+        keepStoredRecord_ = true;
+        playerData = std::make_unique<PlayerData>();
+        isLoaded = true;
+        return;
+    }
+    if (read == qz::StoreRead::Found && stored.kind != qz::StoreValue::Kind::String) {
+        keepStoredRecord_ = !KeepUnreadable(DescribeStored(stored),
+                                            fmt::format("stored as {}", qz::StoreKindName(stored.kind)));
+        UseDefaultRecord();
+        isLoaded = true;
+        return;
+    }
+    const std::string& text = stored.text;
+    if (read == qz::StoreRead::Missing || text.empty()) {
         UseDefaultRecord();
         isLoaded = true;
         return;
@@ -71,8 +121,9 @@ void DataManager::LoadData() {
     if (playerData->listLockTopping.size() != fresh.listLockTopping.size() &&
         !store.HasKey(check_update_verion)) {
         playerData->listLockTopping = {5, 9, 13, 18, 21, 22, 24, 27, 28, 29, 33, 38, 40, 41, 42, 43, 44, 45};
-        if (store.SetString(PLAYER_DATA, qz::DumpJson(ToJson(*playerData))) &&
-            store.SetInt(check_update_verion, 1))
+        // The record and its marker land together, so a start cut short migrates again or not at all.
+        if (store.SetBatch({{PLAYER_DATA, qz::StoreValue::String(qz::DumpJson(ToJson(*playerData)))},
+                            {check_update_verion, qz::StoreValue::Int(1)}}))
             Info("player record migrated to the new topping locks");
         else
             Error("player record: the migrated record could not be stored; it is saved at the next occasion");

@@ -1,5 +1,8 @@
 #include "core/GameHelper.h"
 
+#include <limits>
+
+#include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
 
 int32_t GameHelper::CurrentTimeInSecond() {
@@ -8,4 +11,13 @@ int32_t GameHelper::CurrentTimeInSecond() {
 
 int32_t GameHelper::GetDayNow() {
     return CurrentTimeInSecond() / 86400;
+}
+
+bool GameHelper::CountOneMore(int32_t& counter, const char* name) {
+    if (counter == std::numeric_limits<int32_t>::max()) {
+        qz::Log::Warning("\"{}\" is at its largest, {}; it keeps that value", name, counter);
+        return false;
+    }
+    counter++;
+    return true;
 }

@@ -9,4 +9,7 @@ public:
     static int32_t CurrentTimeInSecond();
     // The day number: CurrentTimeInSecond / 86400, truncated; changes at local midnight.
     static int32_t GetDayNow();
+    // Adds one to a stored counter when the sum fits; a counter already at its largest keeps its
+    // value, with a warning naming it. True when it grew.
+    static bool CountOneMore(int32_t& counter, const char* name);
 };

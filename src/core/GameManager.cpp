@@ -81,7 +81,7 @@ qz::Routine GameManager::ie_LoadGame() {
         data.isNew = false;
         data.timeInstallforFirebase = day;
     }
-    if (day > data.timeLastOpen) data.daysPlayed++;
+    if (day > data.timeLastOpen) GameHelper::CountOneMore(data.daysPlayed, "daysPlayed");
     data.timeLastOpen = day;
     DataManager::ins->SaveData();
     engine().LoadSceneAsync(1);

@@ -1,21 +1,40 @@
 #include "drink_scene/IngameManager.h"
 
+#include <utility>
+
 #include "ads/AdsManager.h"
 #include "audio/VibrationsManager.h"
+#include "content/Backgrounds.h"
+#include "content/Drinks.h"
 #include "core/Cache.h"
 #include "core/Constant.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
+#include "core/Timer.h"
 #include "drink_scene/ShakeDetection.h"
 #include "drink_scene/topping.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/Prefab.h"
+#include "platform/runtime/Wiring.h"
 
 qz::Ref<IngameManager> IngameManager::ins;
 
 namespace {
 
-void SetActive(const qz::Ref<qz::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
+// The drink of that index; the first one for an index the list does not have.
+const content::Drink& DrinkOf(int index) {
+    const std::vector<content::Drink>& drinks = content::Drinks();
+    if (index >= 0 && size_t(index) < drinks.size()) return drinks[size_t(index)];
+    qz::Log::Warning("drink scene: no drink {}; showing the first", index);
+    return drinks.front();
+}
+
+// Hides the build mode's step panels and `also`.
+void HideSteps(IngameManager& m, const qz::Ref<qz::GameObject>& also, const char* alsoName) {
+    for (const auto& [group, name] :
+         {std::pair{&m.step2, "step2"}, {&m.step3, "step3"}, {&m.step4, "step4"}, {&m.step5, "step5"}})
+        qz::SetActive(*group, false, name);
+    qz::SetActive(also, false, alsoName);
 }
 
 // Child `index` of a button (0 its icon, 1 its lock marker), or null.
@@ -50,28 +69,27 @@ void IngameManager::OnFirstActive() {
     GameManager* flow = GameManager::ins.get();
     if (!flow) qz::Log::Error("drink scene: no game manager; opening milk 0 in the ready-made mode");
     const bool build = BuildMode();
-    SetActive(obj_buttonSpin, !build);
+    qz::SetActive(obj_buttonSpin, !build, "obj_buttonSpin");
 
     if (build) {
-        SetActive(btn_offUI, false);
-        SetActive(btn_exitDIY, true);
-        SetActive(defaultUI, false);
+        qz::SetActive(btn_offUI, false, "btn_offUI");
+        qz::SetActive(btn_exitDIY, true, "btn_exitDIY");
+        qz::SetActive(defaultUI, false, "defaultUI");
         ChangeStep(diyStep::step2);
         dIY_Data = DIY_data{};
         dIY_Data.milk_id = flow->indexMilk;
         dIY_Data.topping_count.assign(listTopping.size(), 0);
     } else {
-        SetActive(defaultUI, true);
-        SetActive(listToppingUI, true);
-        for (const auto* group : {&step2, &step3, &step4, &step5, &btn_exitDIY})
-            SetActive(*group, false);
+        qz::SetActive(defaultUI, true, "defaultUI");
+        qz::SetActive(listToppingUI, true, "listToppingUI");
+        HideSteps(*this, btn_exitDIY, "btn_exitDIY");
         if (flow && flow->isLoadDIY) {
             LoadDIY();
-            SetActive(bubbleDIYStart, true);
+            qz::SetActive(bubbleDIYStart, true, "bubbleDIYStart");
         }
     }
 
-    const std::string picture = "milk/" + std::to_string(flow ? flow->indexMilk : 0);
+    const std::string picture = DrinkOf(flow ? flow->indexMilk : 0).milk;
     for (const auto* renderer : {&milk, &milk1, &milk2})
         if (*renderer) (*renderer)->SetSprite(picture);
     LoadBtnToppingAndBG();
@@ -110,10 +128,10 @@ void IngameManager::Btn_Back() {
 
 void IngameManager::Btn_HideUI() {
     if (BuildMode()) {
-        SetActive(tutStep3, false);
+        qz::SetActive(tutStep3, false, "tutStep3");
         return;
     }
-    if (allUI) allUI->SetActive(!allUI->activeSelf());
+    qz::SetActive(allUI, !allUI || !allUI->activeSelf(), "allUI");
 }
 
 void IngameManager::Btn_PlayCamera() {
@@ -124,31 +142,30 @@ void IngameManager::Btn_PlayCamera() {
 // --- Building a drink, and opening a saved one
 
 void IngameManager::ChangeStep(diyStep stepNext) {
-    for (const auto* group : {&step2, &step3, &step4, &step5, &listToppingUI})
-        SetActive(*group, false);
+    HideSteps(*this, listToppingUI, "listToppingUI");
     step = stepNext;
     qz::Log::Info("DIY step {}", int(stepNext) + 2);
     switch (stepNext) {
     case diyStep::step2:
-        SetActive(step2, true);
+        qz::SetActive(step2, true, "step2");
         break;
     case diyStep::step3:
-        SetActive(btn_offUI, true);
-        SetActive(step3, true);
-        SetActive(listToppingUI, true);
+        qz::SetActive(btn_offUI, true, "btn_offUI");
+        qz::SetActive(step3, true, "step3");
+        qz::SetActive(listToppingUI, true, "listToppingUI");
         if (UI_listTopping) UI_listTopping->Play(step2Str);
         toppingOpen = true;
         break;
     case diyStep::step4:
-        SetActive(step4, true);
+        qz::SetActive(step4, true, "step4");
         if (ShakeDetection::ins) ShakeDetection::ins->CanShake();
         break;
     case diyStep::step5: {
-        SetActive(vfxStep5, true);
-        SetActive(step5, true);
+        qz::SetActive(vfxStep5, true, "vfxStep5");
+        qz::SetActive(step5, true, "step5");
         if (!contentStep5) break;
         const int milkIndex = GameManager::ins ? GameManager::ins->indexMilk : 0;
-        contentStep5->SetSprite("drink/" + std::to_string(milkIndex));
+        contentStep5->SetSprite(DrinkOf(milkIndex).picture);
         contentStep5->SetNativeSize();
         const float scale = milkIndex == 12 || milkIndex == 13 ? 0.8f : milkIndex == 2 ? 0.4f : 0.6f;
         contentStep5->gameObject().transform.localScale = {scale, scale, scale};
@@ -185,7 +202,7 @@ qz::GameObject* IngameManager::InstantiateTopping(int index, bool randomTurn) {
         qz::Log::Error("drink scene: no topping parent; topping {} not added", index);
         return nullptr;
     }
-    qz::GameObject& ball = topping::Instantiate(*listTopping[size_t(index)], *toppingParrent);
+    qz::GameObject& ball = qz::Instantiate(*listTopping[size_t(index)], toppingParrent.get());
     std::uniform_real_distribution<float> across(-kDropHalfWidth, kDropHalfWidth);
     ball.SetWorldPosition({across(random_), kDropHeight, 0.0f});
     if (randomTurn) ball.transform.SetLocalAngleZ(float(std::uniform_int_distribution<int>(0, 359)(random_)));
@@ -205,7 +222,7 @@ void IngameManager::Btn_ShowBG() {
     if (!BGOpen) {
         if (routineShowBtnSpin) StopRoutine(*routineShowBtnSpin);
         routineShowBtnSpin.reset();
-        SetActive(obj_buttonSpin, false);
+        qz::SetActive(obj_buttonSpin, false, "obj_buttonSpin");
         BGOpen = true;
         if (UI_listBG) UI_listBG->SetTrigger(GameManager::Open);
         return;
@@ -223,7 +240,11 @@ void IngameManager::Btn_InstantiateTopping(int index) {
     MediumHaptic();
     Interstitial([index](IngameManager& scene) {
         const bool build = scene.BuildMode();
-        if (build) SetActive(scene.tutStep3, false);
+        if (build) qz::SetActive(scene.tutStep3, false, "tutStep3");
+        if (scene.BallsInScene() >= kMaxToppings) {
+            scene.ShowCupFull();
+            return;
+        }
         if (!scene.InstantiateTopping(index, true)) return;
         scene.countTotalTopping++;
         if (!build) return;
@@ -238,7 +259,12 @@ void IngameManager::Btn_ChangeBG(int index) {
     MediumHaptic();
     Interstitial([index](IngameManager& scene) {
         // The rear camera would be stopped here; this build has none to stop.
-        const std::string picture = "Bg/" + std::to_string(index + 1);
+        const std::vector<content::Background>& backgrounds = content::Backgrounds();
+        if (index < 0 || size_t(index) >= backgrounds.size()) {
+            qz::Log::Error("drink scene: no background {}", index);
+            return;
+        }
+        const std::string picture = backgrounds[size_t(index)].picture;
         if (scene.BG)
             scene.BG->SetTexturePath(picture);
         else
@@ -250,8 +276,23 @@ void IngameManager::Btn_ChangeBG(int index) {
 
 qz::Routine IngameManager::ie_showBtnSpin() {
     co_await Cache::GetWFS(0.7f);
-    SetActive(obj_buttonSpin, true);
+    qz::SetActive(obj_buttonSpin, true, "obj_buttonSpin");
     routineShowBtnSpin.reset();
+}
+
+int IngameManager::BallsInScene() const {
+    return toppingParrent ? int(toppingParrent->children().size()) : 0;
+}
+
+void IngameManager::ShowCupFull() {
+    qz::Log::Info("drink scene: {} toppings in the scene, no more are added", kMaxToppings);
+    if (!txt_cupFull) return;
+    txt_cupFull->SetActive(true);
+    if (routineHideCupFull_) StopRoutine(*routineHideCupFull_);
+    routineHideCupFull_ = Timer::Schedule(*this, kCupFullNoticeSeconds, [this] {
+        qz::SetActive(txt_cupFull, false, "txt_cupFull");
+        routineHideCupFull_.reset();
+    });
 }
 
 void IngameManager::Interstitial(std::function<void(IngameManager&)> then) {

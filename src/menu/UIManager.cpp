@@ -14,17 +14,11 @@
 #include "menu/SettingToggles.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
+#include "platform/runtime/Wiring.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/RectTransform.h"
 
 namespace {
-
-void SetActive(const qz::Ref<qz::GameObject>& object, bool active, const char* field) {
-    if (object)
-        object->SetActive(active);
-    else
-        qz::Log::Warning("menu: {} is not set in the scene", field);
-}
 
 void Fire(const qz::Ref<qz::Animator>& animator, const char* trigger, const char* field) {
     if (animator)
@@ -49,7 +43,7 @@ void UIManager::OnFirstActive() {
         }
     }
     SettingToggles::ShowFromRecord(btnSound, btnVibration);
-    SetActive(dailyReward, false, "dailyReward");
+    qz::SetActive(dailyReward, false, "dailyReward");
 
     if (GameManager* manager = Flow("the picker")) manager->indexMilk = 0;
     ShowDrinkPicture(0, 200);
@@ -63,11 +57,11 @@ void UIManager::OnFirstActive() {
 // --- Screens and settings
 
 void UIManager::CloseAllUI() {
-    SetActive(mainMenu, false, "mainMenu");
-    SetActive(playMode, false, "playMode");
-    SetActive(DIY_mode, false, "DIY_mode");
-    SetActive(videoMode, false, "videoMode");
-    SetActive(chatMode, false, "chatMode");
+    qz::SetActive(mainMenu, false, "mainMenu");
+    qz::SetActive(playMode, false, "playMode");
+    qz::SetActive(DIY_mode, false, "DIY_mode");
+    qz::SetActive(videoMode, false, "videoMode");
+    qz::SetActive(chatMode, false, "chatMode");
 }
 
 void UIManager::OpenMainMenu() {
@@ -85,14 +79,14 @@ void UIManager::btn_setting() {
 
 void UIManager::ShowSetting() {
     MediumHaptic();
-    Interstitial([](UIManager& m) { SetActive(m.setting, true, "setting"); });
+    Interstitial([](UIManager& m) { qz::SetActive(m.setting, true, "setting"); });
 }
 
 void UIManager::Btn_DIYMode() {
     // The gallery view is not built yet, so there is nothing to fill: the screen shows a notice.
     Interstitial([](UIManager& m) {
         m.CloseAllUI();
-        SetActive(m.DIY_mode, true, "DIY_mode");
+        qz::SetActive(m.DIY_mode, true, "DIY_mode");
     });
     MediumHaptic();
 }
@@ -100,7 +94,7 @@ void UIManager::Btn_DIYMode() {
 void UIManager::Btn_VideoMode() {
     Interstitial([](UIManager& m) {
         m.CloseAllUI();
-        SetActive(m.videoMode, true, "videoMode");
+        qz::SetActive(m.videoMode, true, "videoMode");
     });
     MediumHaptic();
 }
@@ -108,7 +102,7 @@ void UIManager::Btn_VideoMode() {
 void UIManager::Btn_ChatMode() {
     Interstitial([](UIManager& m) {
         m.CloseAllUI();
-        SetActive(m.chatMode, true, "chatMode");
+        qz::SetActive(m.chatMode, true, "chatMode");
     });
     MediumHaptic();
 }
@@ -116,7 +110,7 @@ void UIManager::Btn_ChatMode() {
 void UIManager::Btn_BackToMenu() {
     Interstitial([](UIManager& m) {
         m.CloseAllUI();
-        SetActive(m.mainMenu, true, "mainMenu");
+        qz::SetActive(m.mainMenu, true, "mainMenu");
         m.OpenMainMenu();
     });
     MediumHaptic();
@@ -131,7 +125,7 @@ void UIManager::Btn_vibration() {
 }
 
 void UIManager::CloseRewardPopup() {
-    SetActive(dailyReward, false, "dailyReward");
+    qz::SetActive(dailyReward, false, "dailyReward");
 }
 
 qz::Routine UIManager::IE_CheckDailyReward(float delay, int count) {
@@ -148,7 +142,7 @@ qz::Routine UIManager::IE_CheckDailyReward(float delay, int count) {
     }
     const int64_t days = (int64_t(GameHelper::CurrentTimeInSecond()) - *then) / 86400;
     if (days != 1) co_return;
-    SetActive(dailyReward, true, "dailyReward");
+    qz::SetActive(dailyReward, true, "dailyReward");
     if (numberRewardTxt) numberRewardTxt->SetText("+" + std::to_string(count) + " spin");
 }
 
@@ -161,7 +155,7 @@ void UIManager::Btn_OpenPlayMode() {
 
 void UIManager::OpenPlayMode() {
     CloseAllUI();
-    SetActive(playMode, true, "playMode");
+    qz::SetActive(playMode, true, "playMode");
     idx = 0;
     GameManager* manager = Flow("the picker");
     const int indexMilk = thuTuShow[0];

@@ -14,6 +14,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/Backgrounds.h"
+#include "content/Toppings.h"
 #include "drink_scene/Btn_ChangeBG.h"
 #include "drink_scene/CharacterViewer.h"
 #include "drink_scene/IngameManager.h"
@@ -24,10 +26,12 @@
 #include "platform/anim/Animator.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera2D.h"
 #include "platform/render/Pictures.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/runtime/Wiring.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Mask.h"
@@ -36,8 +40,6 @@
 #include "platform/ui/ScrollView.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
-#include "scenes/ToppingCatalog.h"
-#include "scenes/WorldBackdrop.h"
 
 namespace {
 
@@ -59,7 +61,10 @@ constexpr float kTileWidth = kLiquidDepth * 1080.0f / 1920.0f; // a milk picture
 constexpr float kFinishBottom = 6.2f;
 constexpr float kFinishTop = 7.8f;
 constexpr float kChamberTop = 8.6f;
-constexpr float kWallThickness = 1.0f;
+// Thick enough that no ball gets past a wall's middle in one step (the world has no continuous
+// collision); the screen's own walls are a screen wide or tall.
+constexpr float kWallThickness = 6.0f;
+static_assert(kWallThickness / 2 > qz::PhysicsWorld::kMaxStepTravel);
 
 // --- Balls
 constexpr float kBallPicture = 128.0f / 120.0f; // the picture's size over its ball's diameter
@@ -78,6 +83,8 @@ qz::SpriteRenderer& Wall(qz::GameObject& world, const std::string& name, bool tr
     box.size = picture.WorldSize();
     box.isTrigger = trigger;
     box.friction = 0.2f;
+    // The top wall is there for the liquid alone.
+    if (trigger) box.contactMask = WaterPivot::kLiquidContact;
     return picture;
 }
 
@@ -114,6 +121,7 @@ qz::GameObject& BuildLiquid(qz::GameObject& world, qz::GameObject*& pivotOut) {
     body.bodyType = qz::BodyKind::Kinematic; // moved by the pivot and the level; meets the static walls
     auto& volume = liquid.AddComponent<qz::BoxCollider2D>();
     volume.isTrigger = true;
+    volume.contactCategory = WaterPivot::kLiquidContact;
     volume.size = {3 * kTileWidth, kLiquidDepth};
     volume.offset = {0.0f, kSurfaceAbove - kLiquidDepth / 2};
     MilkTile(liquid, "milk", 0.0f, false);
@@ -131,26 +139,35 @@ qz::GameObject& BuildLiquid(qz::GameObject& world, qz::GameObject*& pivotOut) {
     return liquid;
 }
 
+// A box for cubes and jelly cubes (the cube the picture draws), else the picture's ball.
+qz::Collider& ToppingShape(qz::GameObject& ball, const content::Topping& kind) {
+    if (kind.shape == content::ToppingShape::Box) {
+        auto& box = ball.AddComponent<qz::BoxCollider2D>();
+        box.size = glm::vec2(content::kToppingBoxSide * kind.radius);
+        return box;
+    }
+    auto& circle = ball.AddComponent<qz::CircleCollider2D>();
+    circle.radius = kind.radius;
+    return circle;
+}
+
 // Ball templates by topping index, kept inactive; the game copies them into the cup.
 std::vector<qz::Ref<qz::GameObject>> BuildToppingTemplates(qz::Engine& engine) {
     qz::GameObject& shelf = engine.CreateObject("toppingTemplates");
     shelf.SetActive(false);
-    const std::vector<ToppingCatalog::Kind> kinds =
-        ToppingCatalog::Load(qz::Pictures::AssetDir() + "/toppings.json");
     std::vector<qz::Ref<qz::GameObject>> templates;
-    for (size_t i = 0; i < kinds.size(); ++i) {
-        const float r = kinds[i].radius;
-        qz::GameObject& ball = engine.CreateObject("listTopping[" + std::to_string(i) + "]", &shelf);
+    for (const content::Topping& kind : content::Toppings()) {
+        const float r = kind.radius;
+        qz::GameObject& ball = engine.CreateObject("listTopping[" + std::to_string(kind.index) + "]", &shelf);
         ball.tag = WaterPivot::topping;
         auto& picture = ball.AddComponent<qz::SpriteRenderer>();
-        picture.SetSprite("topping/" + std::to_string(i));
+        picture.SetSprite(kind.picture);
         picture.size = glm::vec2(2 * r * kBallPicture);
         picture.sortingOrder = 10;
         auto& body = ball.AddComponent<qz::Rigidbody2D>();
         body.linearDamping = kBallDamping;
         body.angularDamping = kBallSpin;
-        auto& shape = ball.AddComponent<qz::CircleCollider2D>();
-        shape.radius = r;
+        qz::Collider& shape = ToppingShape(ball, kind);
         shape.friction = 0.35f;
         shape.restitution = 0.15f;
         ball.AddComponent<topping>();
@@ -241,6 +258,7 @@ struct Ui {
     qz::Animator* UI_listTopping = nullptr;
     qz::Animator* UI_listBG = nullptr;
     qz::Label* txt_shakeThePhone = nullptr;
+    qz::GameObject* txt_cupFull = nullptr;
     qz::RawImage* BG = nullptr;
     CharacterViewer* characterViewer = nullptr;
     std::vector<qz::Ref<qz::GameObject>> listBtnTopping, listBtnBG;
@@ -263,7 +281,7 @@ void BuildToppingPanel(qz::GameObject& group, Ui& ui, int count) {
         const glm::vec2 at{kCell / 2 + float(i % kColumns) * kCell, -kCell / 2 - float(i / kColumns) * kCell};
         qz::GameObject& item = ItemButton(content, "listBtnTopping[" + std::to_string(i) + "]",
                                           "Btn_InstantiateTopping(" + std::to_string(i) + ")",
-                                          "topping_icon/" + std::to_string(i), at, kButton,
+                                          content::Toppings()[size_t(i)].icon, at, kButton,
                                           OnScene([i](IngameManager& m) { m.Btn_InstantiateTopping(i); }));
         ui.listBtnTopping.push_back(item.SelfRef());
     }
@@ -283,7 +301,7 @@ void BuildBackgroundPanel(qz::GameObject& allUI, Ui& ui, int count) {
         const glm::vec2 at{kCell / 2 + float(p) * kCell, -120};
         qz::GameObject& item = ItemButton(content, "listBtnBG[" + std::to_string(p) + "]",
                                           "Btn_ChangeBG(" + std::to_string(id) + ")",
-                                          "bg_icon/" + std::to_string(id + 1), at, kButton, nullptr);
+                                          content::Backgrounds()[size_t(id)].icon, at, kButton, nullptr);
         qz::GameObject& face = *item.children().front();
         face.AddComponent<qz::Button>(); // Btn_ChangeBG adds its click handler
         item.AddComponent<Btn_ChangeBG>().id = id;
@@ -317,12 +335,12 @@ qz::Animator& SipAnimator(qz::GameObject& figure) {
 
 Ui BuildUi(qz::Engine& engine, int toppingCount, int backgroundCount) {
     Ui ui;
-    // The background: a raw image the game sets; the world shows it behind the drink.
+    // The background: a raw image the game sets, on a canvas drawn behind the drink.
     qz::GameObject& back = kit::Canvas(engine, "BGCanvas", -10);
+    back.GetComponent<qz::Canvas>()->behindWorld = true;
     ui.BG = &kit::Stretch(back, "BG").AddComponent<qz::RawImage>();
-    ui.BG->SetTexturePath("Bg/1");
+    ui.BG->SetTexturePath(content::Backgrounds().front().picture);
     ui.BG->raycastTarget = false;
-    back.SetActive(false); // drawn by the world backdrop instead
 
     qz::GameObject& root = kit::Canvas(engine, "GameUI", 10);
     qz::GameObject& allUI = kit::Stretch(root, "allUI");
@@ -381,6 +399,15 @@ Ui BuildUi(qz::Engine& engine, int toppingCount, int backgroundCount) {
         .raycastTarget = false;
     prompt.SetActive(false);
 
+    qz::GameObject& full = kit::Rect(root, "txt_cupFull", kit::kTop, {0, -560}, {860, 130});
+    qz::Image& fullPill = kit::AddImage(full, "ui/chip");
+    fullPill.type = qz::ImageType::Sliced;
+    fullPill.border = {60, 0, 60, 0};
+    fullPill.raycastTarget = false;
+    kit::AddLabel(full, "The cup can't hold more toppings", 48, kCocoa, qz::TextAnchor::MiddleCenter, true);
+    full.SetActive(false);
+    ui.txt_cupFull = &full;
+
     qz::GameObject& popup = kit::Rect(root, "obj_get1Spin", kit::kCenter, {0, 0}, {900, 700});
     kit::AddImage(popup, "ui/panel");
     kit::AddLabel(kit::Rect(popup, "title", kit::kCenter, {0, 0}, {800, 160}), "Get one spin!", 72, kCocoa,
@@ -400,18 +427,14 @@ void SetupGameScene(qz::Engine& engine) {
     camera.background = kit::Rgb(250, 240, 228);
 
     qz::GameObject& world = engine.CreateObject("world");
-    qz::GameObject& backdropObject = engine.CreateObject("backdrop", &world);
-    auto& backdropPicture = backdropObject.AddComponent<qz::SpriteRenderer>();
-    backdropPicture.size = {kScreenWidth, kScreenHeight};
-    backdropPicture.sortingOrder = -100;
-
     qz::SpriteRenderer& leftWall = Wall(world, "leftWall", false, "Untagged");
     qz::SpriteRenderer& rightWall = Wall(world, "rightWall", false, "Untagged");
     qz::SpriteRenderer& bottomWall = Wall(world, "bottomWall", false, "Untagged");
     qz::SpriteRenderer& topTrigger = Wall(world, "topTrigger", true, WaterPivot::topTrigger);
 
-    Box(world, "Finish", {0, (kFinishBottom + kFinishTop) / 2}, {kScreenWidth, kFinishTop - kFinishBottom},
-        true, topping::tagFinish);
+    qz::GameObject& finish = Box(world, "Finish", {0, (kFinishBottom + kFinishTop) / 2},
+                                 {kScreenWidth, kFinishTop - kFinishBottom}, true, topping::tagFinish);
+    finish.GetComponent<qz::BoxCollider2D>()->contactCategory = topping::kFinishContact;
     const float chamberMid = (kOrthographicSize + kChamberTop) / 2,
                 chamberHeight = kChamberTop - kOrthographicSize;
     Box(world, "finishLeftWall", {-(kScreenWidth + kWallThickness) / 2, chamberMid},
@@ -427,11 +450,7 @@ void SetupGameScene(qz::Engine& engine) {
     std::vector<qz::Ref<qz::GameObject>> templates = BuildToppingTemplates(engine);
 
     // --- UI
-    constexpr int kBackgrounds = 8; // Bg/1 .. Bg/8
-    Ui ui = BuildUi(engine, int(templates.size()), kBackgrounds);
-    auto& backdrop = backdropObject.AddComponent<WorldBackdrop>();
-    backdrop.source = ui.BG->SelfRef<qz::RawImage>();
-    backdrop.picture = backdropPicture.SelfRef<qz::SpriteRenderer>();
+    Ui ui = BuildUi(engine, int(templates.size()), int(content::Backgrounds().size()));
 
     // --- The components that run the scene
     qz::GameObject& controller = engine.CreateObject("IngameManager");
@@ -458,6 +477,7 @@ void SetupGameScene(qz::Engine& engine) {
     scene.listTopping = templates;
     scene.defaultUI = ui.defaultUI->SelfRef();
     scene.listToppingUI = ui.listToppingUI->SelfRef();
+    scene.txt_cupFull = ui.txt_cupFull->SelfRef();
 
     water._transformWaterPivot = liquid.SelfRef();
     water.realWorldGravity = gravity.SelfRef<RealWorldGravity>();
@@ -474,4 +494,44 @@ void SetupGameScene(qz::Engine& engine) {
 
     shake.realWorldGravity = gravity.SelfRef<RealWorldGravity>();
     shake.waterPivot = water.SelfRef<WaterPivot>();
+
+    // What the scene's components rely on; the check after the setup names any left empty. The
+    // build mode's panels (step2 .. step5, tutStep3, btn_exitDIY, contentStep5, vfxStep5) are not
+    // built yet, so the check reports them.
+    qz::Promise(scene, "toppingParrent", scene.toppingParrent);
+    qz::Promise(scene, "obj_get1Spin", scene.obj_get1Spin);
+    qz::Promise(scene, "obj_buttonSpin", scene.obj_buttonSpin);
+    qz::Promise(scene, "obj_shinnyBtnSpin", scene.obj_shinnyBtnSpin);
+    qz::Promise(scene, "bubbleDIYStart", scene.bubbleDIYStart);
+    qz::Promise(scene, "btn_offUI", scene.btn_offUI);
+    qz::Promise(scene, "BG", scene.BG);
+    qz::Promise(scene, "milk", scene.milk);
+    qz::Promise(scene, "milk1", scene.milk1);
+    qz::Promise(scene, "milk2", scene.milk2);
+    qz::Promise(scene, "allUI", scene.allUI);
+    qz::Promise(scene, "UI_listTopping", scene.UI_listTopping);
+    qz::Promise(scene, "UI_listBG", scene.UI_listBG);
+    qz::Promise(scene, "listBtnTopping", scene.listBtnTopping);
+    qz::Promise(scene, "listBtnBG", scene.listBtnBG);
+    qz::Promise(scene, "listTopping", scene.listTopping);
+    qz::Promise(scene, "defaultUI", scene.defaultUI);
+    qz::Promise(scene, "listToppingUI", scene.listToppingUI);
+    qz::Promise(scene, "txt_cupFull", scene.txt_cupFull);
+    qz::Promise(scene, "step2", scene.step2);
+    qz::Promise(scene, "step3", scene.step3);
+    qz::Promise(scene, "step4", scene.step4);
+    qz::Promise(scene, "step5", scene.step5);
+    qz::Promise(scene, "tutStep3", scene.tutStep3);
+    qz::Promise(scene, "btn_exitDIY", scene.btn_exitDIY);
+    qz::Promise(scene, "contentStep5", scene.contentStep5);
+    qz::Promise(scene, "vfxStep5", scene.vfxStep5);
+    qz::Promise(water, "_transformWaterPivot", water._transformWaterPivot);
+    qz::Promise(water, "realWorldGravity", water.realWorldGravity);
+    qz::Promise(gravity, "txt_shakeThePhone", gravity.txt_shakeThePhone);
+    qz::Promise(gravity, "waterPivot", gravity.waterPivot);
+    qz::Promise(gravity, "shakeDetection", gravity.shakeDetection);
+    qz::Promise(gravity, "waterPivotIns", gravity.waterPivotIns);
+    qz::Promise(gravity, "mainCamera", gravity.mainCamera);
+    qz::Promise(shake, "realWorldGravity", shake.realWorldGravity);
+    qz::Promise(shake, "waterPivot", shake.waterPivot);
 }

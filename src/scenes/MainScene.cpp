@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "content/Drinks.h"
 #include "core/Constant.h"
 #include "core/GameManager.h"
 #include "menu/SettingPopup.h"
 #include "menu/SettingToggles.h"
 #include "menu/UIManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/runtime/Wiring.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/SceneKit.h"
@@ -43,32 +45,6 @@ const glm::vec4 kVideoText = kit::Rgb(36, 112, 170);
 
 constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
 constexpr glm::vec2 kTopRight{1.0f, 1.0f};
-
-constexpr int kDrinkCount = 14; // drink pictures "drink/0" .. "drink/13"
-
-// What the picker shows under each drink: the badge picture, its caption and the drink's name.
-struct DrinkCard {
-    const char* tag;
-    const char* caption;
-    const char* name;
-};
-
-const DrinkCard kDrinkCards[kDrinkCount] = {
-    {"popular", "Popular", "Classic Milk Tea"},
-    {"top", "Top", "Taro Milk Tea"},
-    {"new", "New", "Matcha Latte"},
-    {"hit", "Hit", "Strawberry Milk"},
-    {"super_hit", "Super Hit", "Mango Smoothie"},
-    {"super_wow", "Super Wow", "Brown Sugar Milk"},
-    {"super_best", "Super Best", "Cookies & Cream Shake"},
-    {"super_special", "Special", "Thai Milk Tea"},
-    {"hot", "Trending", "Butterfly Pea Lemonade"},
-    {"yummy", "Yummy", "Peach Oolong"},
-    {"hot", "Trending", "Kiwi Green Tea"},
-    {"yummy", "Yummy", "Grape Fruit Tea"},
-    {"new", "New", "Rainbow Melon Milk"},
-    {"super_special", "Special", "Caramel Pudding Milk Tea"},
-};
 
 // One line of text that shrinks its font until it fits `width`.
 qz::Label& OneLine(qz::Label& label, float width) {
@@ -358,19 +334,19 @@ void BuildPicker(GameObject& root, UIManager& ui) {
     holderGroup.blocksRaycasts = false;
     ui.contentAnim = ContentAnimator(holder, holderGroup).SelfRef<qz::Animator>();
     GameObject& picture = kit::Rect(holder, "content_playMode", kit::kCenter, {0, 200}, {600, 900});
-    ui.content_playMode = kit::AddImage(picture, "drink/0").SelfRef<qz::Image>();
+    ui.content_playMode = kit::AddImage(picture, content::Drinks().front().picture).SelfRef<qz::Image>();
     ui.content_playMode->raycastTarget = false;
 
-    for (int i = 0; i < kDrinkCount; ++i)
-        ui.listContentPlayMode.push_back(qz::Sprite::Load("drink/" + std::to_string(i)));
+    for (const content::Drink& d : content::Drinks())
+        ui.listContentPlayMode.push_back(qz::Sprite::Load(d.picture));
 
     GameObject& tags = kit::Rect(stage, "listTagImg", kit::kCenter, {0, -390}, {1080, 260});
-    for (int i = 0; i < kDrinkCount; ++i) {
-        const DrinkCard& d = kDrinkCards[i];
+    for (const content::Drink& d : content::Drinks()) {
+        const int i = d.index;
         GameObject& entry = kit::Stretch(tags, std::to_string(i));
         // The badge picture leaves its left end for the icon; the caption fills the rest.
         GameObject& badge = kit::Rect(entry, "badge", kit::kTop, {0, -60}, {240, 90});
-        qz::Image& pill = Sliced(badge, std::string("ui/tag_") + d.tag, {80, 0, 40, 0});
+        qz::Image& pill = Sliced(badge, d.badge, {80, 0, 40, 0});
         pill.raycastTarget = false;
         GameObject& caption = kit::Rect(badge, "caption", kit::kCenter, {0, 0}, {400, 70});
         qz::Label& captionLabel =
@@ -484,4 +460,23 @@ void SetupMainScene(qz::Engine& engine) {
     // Popups last, so they draw over every screen.
     BuildSettingsPopup(root, ui);
     BuildDailyReward(root, ui);
+
+    // What the menu relies on; the check after the setup names any left empty.
+    qz::Promise(ui, "mainMenu", ui.mainMenu);
+    qz::Promise(ui, "settingAnimator", ui.settingAnimator);
+    qz::Promise(ui, "btnSound", ui.btnSound);
+    qz::Promise(ui, "btnVibration", ui.btnVibration);
+    qz::Promise(ui, "playMode", ui.playMode);
+    qz::Promise(ui, "change", ui.change);
+    qz::Promise(ui, "contentAnim", ui.contentAnim);
+    qz::Promise(ui, "content_playMode", ui.content_playMode);
+    qz::Promise(ui, "listTagImg", ui.listTagImg);
+    qz::Promise(ui, "drink", ui.drink);
+    qz::Promise(ui, "btnleftAndRight", ui.btnleftAndRight);
+    qz::Promise(ui, "setting", ui.setting);
+    qz::Promise(ui, "dailyReward", ui.dailyReward);
+    qz::Promise(ui, "numberRewardTxt", ui.numberRewardTxt);
+    qz::Promise(ui, "DIY_mode", ui.DIY_mode);
+    qz::Promise(ui, "chatMode", ui.chatMode);
+    qz::Promise(ui, "videoMode", ui.videoMode);
 }

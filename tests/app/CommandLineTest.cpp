@@ -14,49 +14,12 @@
 #include "platform/runtime/WallClock.h"
 #include "platform/storage/Json.h"
 #include "support/GameHarness.h"
+#include "support/RunGame.h"
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string stderrText;
-};
-
-// Runs `program` (in `folder` when given) and keeps what it wrote on stderr.
-Result RunProgram(const std::string& program, const std::string& args, const std::string& folder = "") {
-    std::string command = (folder.empty() ? "" : "cd '" + folder + "' && ") +
-                          "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " + program + " " + args +
-                          " 2>&1 1>/dev/null";
-    Result r;
-    FILE* p = popen(command.c_str(), "r");
-    std::array<char, 512> buf{};
-    while (p && fgets(buf.data(), int(buf.size()), p))
-        r.stderrText += buf.data();
-    int status = p ? pclose(p) : -1;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-Result RunGame(const std::string& args) {
-    return RunProgram(QUENZY_EXE, args);
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
-}
-
-int Lines(const std::string& text) {
-    int n = 0;
-    for (char c : text)
-        n += c == '\n';
-    return n;
 }
 
 } // namespace
@@ -80,7 +43,7 @@ TEST(CommandLine, ScriptsAndOptionsThatCannotBeReadGiveOneErrorLineAndExitCode2)
     };
     for (const Case& c : cases) {
         if (!c.scriptText.empty()) WriteFile(script, c.scriptText);
-        Result r = RunGame("--headless --data-dir " + dir.path() + "/data " + c.args);
+        GameRun r = RunGame("--headless --data-dir " + dir.path() + "/data " + c.args);
         EXPECT_EQ(r.exitCode, 2) << c.name << ": " << r.stderrText;
         EXPECT_EQ(Lines(r.stderrText), 1) << c.name << ": " << r.stderrText;
     }
@@ -91,7 +54,7 @@ TEST(CommandLine, ADataFolderThatCannotBeWrittenStopsTheGameBeforeItRuns) {
         // root writes through permissions; a folder below a plain file can't be made by anyone
         TempDir dir;
         WriteFile(dir.path() + "/file", "x");
-        Result r = RunGame("--headless --data-dir " + dir.path() + "/file/data --quit-after-frames 1");
+        GameRun r = RunGame("--headless --data-dir " + dir.path() + "/file/data --quit-after-frames 1");
         EXPECT_NE(r.exitCode, 0);
         EXPECT_EQ(Lines(r.stderrText), 1) << r.stderrText;
         EXPECT_NE(r.stderrText.find("data folder"), std::string::npos) << r.stderrText;
@@ -99,7 +62,7 @@ TEST(CommandLine, ADataFolderThatCannotBeWrittenStopsTheGameBeforeItRuns) {
     }
     TempDir dir;
     chmod(dir.path().c_str(), 0500);
-    Result r = RunGame("--headless --data-dir " + dir.path() + "/data --quit-after-frames 1");
+    GameRun r = RunGame("--headless --data-dir " + dir.path() + "/data --quit-after-frames 1");
     chmod(dir.path().c_str(), 0700);
     EXPECT_NE(r.exitCode, 0);
     EXPECT_EQ(Lines(r.stderrText), 1) << r.stderrText;
@@ -109,10 +72,10 @@ TEST(CommandLine, AScriptedPlayWritesTheDump) {
     TempDir dir;
     const std::string script = dir.path() + "/s.json", dump = dir.path() + "/dump.json";
     WriteFile(script, R"({"steps": [{"wait": 7}, {"network": false}, {"frames": 2}, {"pause": true}]})");
-    Result r = RunGame("--headless --data-dir " + dir.path() + "/data --clock 2026-12-22T10:00:00 --script " +
-                       script + " --dump " + dump);
+    GameRun r = RunGame("--headless --data-dir " + dir.path() +
+                        "/data --clock 2026-12-22T10:00:00 --script " + script + " --dump " + dump);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-    std::optional<qz::ordered_json> d = qz::ParseJson(ReadText(dump), nullptr);
+    std::optional<qz::ordered_json> d = qz::ParseJson(ReadFileText(dump), nullptr);
     ASSERT_TRUE(d && d->is_object());
     EXPECT_EQ((*d)["scene"], "Main");
     EXPECT_NEAR((*d)["world"]["time"].get<double>(), 7.0, 0.05);
@@ -170,14 +133,14 @@ TEST(CommandLine, AStepThatCannotRunFailsThePlayWithExitCode3AndTheStepsNumber) 
     for (const Case& c : cases) {
         WriteFile(script, R"({"steps": [{"wait": 7}, {"frames": 1}, )" + c.failing + R"(, {"wait": 5}]})");
         std::remove(dump.c_str());
-        Result r = RunGame("--headless --data-dir " + dir.path() +
-                           "/data --clock 2026-12-22T10:00:00 --script " + script + " --dump " + dump);
+        GameRun r = RunGame("--headless --data-dir " + dir.path() +
+                            "/data --clock 2026-12-22T10:00:00 --script " + script + " --dump " + dump);
         EXPECT_EQ(r.exitCode, 3) << c.name << ": " << r.stderrText;
         EXPECT_EQ(Lines(r.stderrText), 1) << c.name << ": " << r.stderrText;
         EXPECT_NE(r.stderrText.find("script step 3: "), std::string::npos) << c.name << ": " << r.stderrText;
         EXPECT_NE(r.stderrText.find(c.says), std::string::npos) << c.name << ": " << r.stderrText;
         // The dump shows where the play stopped: the wait after the failed step never ran.
-        std::optional<qz::ordered_json> d = qz::ParseJson(ReadText(dump), nullptr);
+        std::optional<qz::ordered_json> d = qz::ParseJson(ReadFileText(dump), nullptr);
         ASSERT_TRUE(d && d->is_object()) << c.name;
         EXPECT_LT((*d)["world"]["time"].get<double>(), 8.0) << c.name;
         EXPECT_NE((*d)["log"].dump().find("error: script step 3: "), std::string::npos) << c.name;
@@ -188,22 +151,22 @@ TEST(CommandLine, TheInstalledGamePlaysTheDemoFromAnyFolder) {
     TempDir dir;
     const std::string prefix = dir.path() + "/prefix", elsewhere = dir.path() + "/elsewhere";
     std::filesystem::create_directories(elsewhere);
-    Result install =
+    GameRun install =
         RunProgram(QUENZY_CMAKE, std::string("--install ") + QUENZY_BUILD_DIR + " --prefix " + prefix);
     ASSERT_EQ(install.exitCode, 0) << install.stderrText;
-    const std::string desktop = ReadText(prefix + "/share/applications/quenzy.desktop");
+    const std::string desktop = ReadFileText(prefix + "/share/applications/quenzy.desktop");
     EXPECT_NE(desktop.find("Exec=\"" + prefix + "/bin/quenzy\""), std::string::npos) << desktop;
     EXPECT_TRUE(std::filesystem::exists(prefix + "/share/quenzy/assets/icon/cup.png"));
 
-    Result demo = RunProgram(prefix + "/bin/quenzy", "--headless --data-dir data --out shots", elsewhere);
+    GameRun demo = RunProgram(prefix + "/bin/quenzy", "--headless --data-dir data --out shots", elsewhere);
     ASSERT_EQ(demo.exitCode, 0) << demo.stderrText;
     EXPECT_TRUE(std::filesystem::exists(elsewhere + "/shots/09-refilling.png"));
     // Its pictures, sounds and fonts are the installed ones, none missing.
     WriteFile(elsewhere + "/s.json", R"({"steps": [{"wait": 7}, {"screenshot": "menu.png"}]})");
-    Result play =
+    GameRun play =
         RunProgram(prefix + "/bin/quenzy", "--data-dir data --script s.json --dump dump.json", elsewhere);
     ASSERT_EQ(play.exitCode, 0) << play.stderrText;
-    std::optional<qz::ordered_json> d = qz::ParseJson(ReadText(elsewhere + "/dump.json"), nullptr);
+    std::optional<qz::ordered_json> d = qz::ParseJson(ReadFileText(elsewhere + "/dump.json"), nullptr);
     ASSERT_TRUE(d && d->is_object());
     const std::string log = (*d)["setup"].dump() + (*d)["log"].dump();
     EXPECT_NE(log.find("pictures and sounds from \\\"" + prefix + "/share/quenzy/assets"), std::string::npos)

@@ -5,6 +5,8 @@
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "drink_scene/DrinkGame.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RawImage.h"
 
 namespace {
 
@@ -99,10 +101,10 @@ TEST_F(DrinkController, ABackgroundButtonShowsItsPictureBehindTheDrink) {
     game.Tap("Btn_ChangeBG(3)");
     game.Frames(1);
     EXPECT_EQ(game.Find("BG")->GetComponent<qz::RawImage>()->texturePath(), "Bg/4");
-    EXPECT_EQ(game.Describe("world/backdrop")["sprite"], "Bg/4");
+    EXPECT_TRUE(game.Find("BGCanvas")->GetComponent<qz::Canvas>()->behindWorld);
     game.Tap("Btn_ChangeBG(0)");
     game.Frames(1);
-    EXPECT_EQ(game.Describe("world/backdrop")["sprite"], "Bg/1");
+    EXPECT_EQ(game.Find("BG")->GetComponent<qz::RawImage>()->texturePath(), "Bg/1");
 }
 
 TEST_F(DrinkController, TheHideButtonTogglesTheUi) {
@@ -118,7 +120,7 @@ TEST_F(DrinkController, TheCameraButtonSaysNoCameraIsWiredAndKeepsTheBackground)
     game.Tap("Btn_PlayCamera");
     game.Frames(1);
     EXPECT_TRUE(qz::Log::Contains(qz::LogKind::Warning, "no rear camera is wired"));
-    EXPECT_EQ(game.Describe("world/backdrop")["sprite"], "Bg/1");
+    EXPECT_EQ(game.Find("BG")->GetComponent<qz::RawImage>()->texturePath(), "Bg/1");
     EXPECT_EQ(Haptics(), haptics + 1);
 }
 

@@ -6,6 +6,7 @@
 
 #include "analytics/ReadyAnalytics.h"
 #include "drink_scene/DrinkGame.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 
 namespace {
@@ -57,8 +58,13 @@ TEST_F(DrinkToppings, EachLooksAndWeighsLikeItsKind) {
     ASSERT_EQ(balls.size(), 2u);
     EXPECT_EQ(balls[0]->GetComponent<qz::SpriteRenderer>()->sprite.path, "topping/0");
     EXPECT_EQ(balls[1]->GetComponent<qz::SpriteRenderer>()->sprite.path, "topping/43");
+    ASSERT_NE(balls[0]->GetComponent<qz::CircleCollider2D>(), nullptr);
     EXPECT_FLOAT_EQ(balls[0]->GetComponent<qz::CircleCollider2D>()->radius, 0.18f);
-    EXPECT_FLOAT_EQ(balls[1]->GetComponent<qz::CircleCollider2D>()->radius, 0.26f);
+    EXPECT_EQ(balls[0]->GetComponent<qz::BoxCollider2D>(), nullptr);
+    // A cube collides as the cube its picture draws.
+    ASSERT_NE(balls[1]->GetComponent<qz::BoxCollider2D>(), nullptr);
+    EXPECT_EQ(balls[1]->GetComponent<qz::BoxCollider2D>()->size, glm::vec2(0.26f * 1.6f));
+    EXPECT_EQ(balls[1]->GetComponent<qz::CircleCollider2D>(), nullptr);
 }
 
 TEST_F(DrinkToppings, EveryAddRunsThroughTheInterstitialOpportunity) {

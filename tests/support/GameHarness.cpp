@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "app/Script.h"
 #include "app/Taps.h"
@@ -124,13 +125,24 @@ qz::ordered_json GameHarness::Record() {
 }
 
 void SeedStore(const std::string& dataDir, const std::string& key, const std::string& value) {
-    auto store = qz::KeyValueStore::Open(dataDir, App::kDatabaseFile, nullptr);
+    auto store = qz::KeyValueStore::Open(dataDir, App::kName, nullptr);
     ASSERT_TRUE(store);
     ASSERT_TRUE(store->SetString(key, value));
 }
 
 void SeedStoreInt(const std::string& dataDir, const std::string& key, int value) {
-    auto store = qz::KeyValueStore::Open(dataDir, App::kDatabaseFile, nullptr);
+    auto store = qz::KeyValueStore::Open(dataDir, App::kName, nullptr);
     ASSERT_TRUE(store);
     ASSERT_TRUE(store->SetInt(key, value));
+}
+
+void SeedStoreSql(const std::string& dataDir, const std::string& key, const std::string& sqlValue) {
+    auto store = qz::KeyValueStore::Open(dataDir, "quenzy", nullptr);
+    ASSERT_TRUE(store);
+    sqlite3_stmt* stmt = nullptr;
+    const std::string sql = "INSERT OR REPLACE INTO key_values (key, value) VALUES (?1, " + sqlValue + ")";
+    ASSERT_EQ(sqlite3_prepare_v2(store->Db(), sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql;
+    sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE) << sql;
+    sqlite3_finalize(stmt);
 }

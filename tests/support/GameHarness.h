@@ -72,3 +72,6 @@ private:
 // Seeds a data folder's store before a launch.
 void SeedStore(const std::string& dataDir, const std::string& key, const std::string& value);
 void SeedStoreInt(const std::string& dataDir, const std::string& key, int value);
+// Seeds a value of any kind the way another writer of the file could: `sqlValue` is an SQL literal
+// such as "x'00ff'", "1.5" or "NULL".
+void SeedStoreSql(const std::string& dataDir, const std::string& key, const std::string& sqlValue);

@@ -134,26 +134,6 @@ TEST(AssetgenTest, EveryPictureLoadsAtItsSizeWithTheRightBackground) {
     }
 }
 
-TEST(AssetgenTest, ToppingsTableListsEveryKindInOrderWithBallSizes) {
-    std::ifstream f(kAssets + "/toppings.json");
-    ASSERT_TRUE(f.good());
-    const auto doc = nlohmann::json::parse(f, nullptr, false);
-    ASSERT_FALSE(doc.is_discarded());
-    const auto& list = doc.at("toppings");
-    ASSERT_EQ(list.size(), 46u);
-    std::set<std::string> names;
-    for (size_t i = 0; i < list.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(list[i].at("index").get<int>(), int(i));
-        const float r = list[i].at("radius").get<float>();
-        EXPECT_GE(r, 0.12f);
-        EXPECT_LE(r, 0.3f);
-        names.insert(list[i].at("name").get<std::string>());
-    }
-    EXPECT_EQ(names.size(), 46u) << "every kind needs its own name";
-    EXPECT_FLOAT_EQ(list[0].at("radius").get<float>(), 0.18f) << "the plain pearl sets the scale";
-}
-
 struct Wav {
     uint16_t format = 0, channels = 0, bits = 0;
     uint32_t rate = 0;

@@ -1,6 +1,7 @@
 // The drink scene's backdrops "Bg/1".."Bg/8", simple pastel scenes behind the cup, and their
 // thumbnails for the background panel.
 
+#include "content/Backgrounds.h"
 #include "AssetWriter.h"
 #include "Generators.h"
 #include "Palette.h"
@@ -449,16 +450,38 @@ void CandyLand(Canvas& c) {
     }
 }
 
+using Scene = void (*)(Canvas&);
+
+Scene SceneOf(content::BackgroundLook look) {
+    using L = content::BackgroundLook;
+    switch (look) {
+    case L::CafeCounter:
+        return CafeCounter;
+    case L::PastelBedroom:
+        return PastelBedroom;
+    case L::Beach:
+        return Beach;
+    case L::NightCity:
+        return NightCity;
+    case L::Park:
+        return Park;
+    case L::Kitchen:
+        return Kitchen;
+    case L::StarrySky:
+        return StarrySky;
+    case L::CandyLand:
+        return CandyLand;
+    }
+    return CafeCounter;
+}
+
 } // namespace
 
 void WriteBackgrounds(AssetWriter& out) {
-    using Scene = void (*)(Canvas&);
-    const Scene scenes[] = {CafeCounter, PastelBedroom, Beach,     NightCity,
-                            Park,        Kitchen,       StarrySky, CandyLand};
-    for (int n = 1; n <= 8; ++n) {
+    for (const content::Background& b : content::Backgrounds()) {
         Canvas bg{int(W), int(H)};
-        scenes[n - 1](bg);
-        out.Picture("Bg/" + std::to_string(n), bg);
+        SceneOf(b.look)(bg);
+        out.Picture(b.picture, bg);
 
         // The thumbnail shows the middle of the scene in a rounded frame.
         Canvas tile(200, 200);
@@ -469,7 +492,7 @@ void WriteBackgrounds(AssetWriter& out) {
         const float scale = 164.0f / W;
         tile.Draw(bg, V(18, 16 - 560 * scale), V(164, H * scale), &window);
         tile.Fill(Outline(frame, 2.5f), Hex(0xE2CFC0));
-        out.Picture("bg_icon/" + std::to_string(n), tile);
+        out.Picture(b.icon, tile);
     }
 }
 

@@ -22,85 +22,6 @@ constexpr float kPi = 3.14159265f;
 
 // Layers are listed from the top of the cup down; two close colours make a soft gradient, clearly
 // different ones a layered drink.
-const std::vector<DrinkRecipe> kDrinks = {
-    {"classic milk tea", {0xE8CDA8, 0xD2A97E}, false, true, false, false, 0xF48FAE, 0xF6D9C4, {0}, {}},
-    {"taro milk tea", {0xDCC8EE, 0xBB9CDB}, false, false, false, false, 0xFFD77A, 0, {0, 5}, {}},
-    {"matcha latte", {0xA9D487, 0xF4EFE4}, true, true, false, false, 0xFFFFFF, 0xDDEFC9, {37, 2}, {}},
-    {"strawberry milk", {0xFFE3EA, 0xF48CAA}, true, true, true, false, 0xFF7FA3, 0, {23, 3}, {23, 23}},
-    {"mango smoothie",
-     {0xFFE394, 0xFFBE45},
-     false,
-     false,
-     false,
-     false,
-     0x8FCBEF,
-     0xFFF1C9,
-     {18, 24, 19},
-     {24, 18, 24}},
-    {"brown sugar milk", {0xFBF5EC, 0xF0E2CF}, false, true, false, true, 0x8A5A44, 0, {1}, {}},
-    {"cookies and cream shake",
-     {0xB08272, 0x7E4E3D},
-     false,
-     true,
-     true,
-     false,
-     0xF7A8BE,
-     0,
-     {40, 38},
-     {38, 38}},
-    {"thai milk tea", {0xFFF1DE, 0xF59E5B}, true, false, false, false, 0x9CCB74, 0, {0}, {}},
-    {"butterfly pea lemonade",
-     {0xCDB8F2, 0x76AEEE},
-     true,
-     false,
-     false,
-     false,
-     0xFFD77A,
-     0,
-     {8},
-     {34, 43, 34, 43}},
-    {"peach oolong",
-     {0xFFE0C2, 0xF6AE88},
-     false,
-     true,
-     false,
-     false,
-     0xF48FAE,
-     0xFFE3D6,
-     {22, 16, 29},
-     {29, 22, 29}},
-    {"kiwi green tea", {0xE2F3B5, 0xB3D98A}, false, false, false, false, 0x8FCBEF, 0, {15}, {25, 25, 25}},
-    {"grape fruit tea",
-     {0xDCC2F2, 0xA47BD4},
-     false,
-     false,
-     false,
-     false,
-     0x9CCB74,
-     0xEDE2F7,
-     {30, 20},
-     {30, 20, 30}},
-    {"rainbow melon milk",
-     {0xDDF4D2, 0xB6E3AC},
-     false,
-     true,
-     true,
-     false,
-     0xF48FAE,
-     0,
-     {14, 12, 13},
-     {13, 12}},
-    {"caramel pudding milk tea",
-     {0xF5E1C6, 0xD7A877},
-     false,
-     true,
-     true,
-     false,
-     0xFFD77A,
-     0xF6E9DA,
-     {36, 1},
-     {}},
-};
 
 // A brown-sugar stripe: a wavy ribbon that thins as it runs down.
 Shape Streak(glm::vec2 top, float length, float width, float wave, float phase) {
@@ -117,7 +38,7 @@ Shape Streak(glm::vec2 top, float length, float width, float wave, float phase) 
 
 // The liquid's colour: the drink's layers from `top` to `bottom`, a little darker towards the
 // sides so the cup reads as round.
-Paint LiquidPaint(const DrinkRecipe& d, float top, float bottom, float cx, float halfWidth,
+Paint LiquidPaint(const content::DrinkLook& d, float top, float bottom, float cx, float halfWidth,
                   float layerBlend) {
     std::vector<Color> colors;
     for (uint32_t c : d.layers)
@@ -140,12 +61,8 @@ Paint LiquidPaint(const DrinkRecipe& d, float top, float bottom, float cx, float
 
 } // namespace
 
-const std::vector<DrinkRecipe>& DrinkRecipes() {
-    return kDrinks;
-}
-
 Canvas DrawDrinkPicture(int index, float k) {
-    const DrinkRecipe& d = kDrinks[size_t(index)];
+    const content::DrinkLook& d = content::Drinks()[size_t(index)].look;
     const int w = int(std::lround(600 * k)), h = int(std::lround(900 * k));
     Canvas c(w, h);
     auto T = [k](float x, float y) { return glm::vec2(x, y) * k; };
@@ -197,7 +114,7 @@ Canvas DrawDrinkPicture(int index, float k) {
     std::vector<glm::vec3> placed; // x, y, radius of the drifting pieces, kept apart
     for (size_t i = 0; i < d.floating.size(); ++i) {
         const int kind = d.floating[i];
-        const float r = std::clamp(ToppingKinds()[size_t(kind)].radius / 0.18f * 32, 22.0f, 48.0f);
+        const float r = std::clamp(content::Toppings()[size_t(kind)].radius / 0.18f * 32, 22.0f, 48.0f);
         glm::vec2 at;
         for (int attempt = 0; attempt < 40; ++attempt) {
             at.y = rng.Range(liquidTop + 90, d.sleeve ? 490.0f : botY - 230);
@@ -217,7 +134,7 @@ Canvas DrawDrinkPicture(int index, float k) {
         float x = cx - half - 6 + (row % 2) * 14;
         while (x < cx + half + 6) {
             const int kind = d.pile[next++ % d.pile.size()];
-            const float r = std::clamp(ToppingKinds()[size_t(kind)].radius / 0.18f * 23, 14.0f, 34.0f);
+            const float r = std::clamp(content::Toppings()[size_t(kind)].radius / 0.18f * 23, 14.0f, 34.0f);
             DrawTopping(bits, kind, T(x + r, base - r + rng.Range(-4, 4)), r * k);
             x += 2 * r * 0.9f;
         }
@@ -286,7 +203,7 @@ namespace {
 
 // The milk of a drink seen full-screen, behind the topping balls of the drink scene.
 Canvas DrawMilk(int index) {
-    const DrinkRecipe& d = kDrinks[size_t(index)];
+    const content::DrinkLook& d = content::Drinks()[size_t(index)].look;
     const int w = 1080, h = 1920;
     Canvas c(w, h);
     const Paint milk = LiquidPaint(d, -200, h + 200, w / 2.0f, w * 1.6f, 0.12f);
@@ -317,10 +234,9 @@ Canvas DrawMilk(int index) {
 } // namespace
 
 void WriteDrinks(AssetWriter& out) {
-    for (size_t i = 0; i < kDrinks.size(); ++i) {
-        const int index = int(i);
-        out.Picture("drink/" + std::to_string(index), DrawDrinkPicture(index, 1.0f));
-        out.Picture("milk/" + std::to_string(index), DrawMilk(index));
+    for (const content::Drink& drink : content::Drinks()) {
+        out.Picture(drink.picture, DrawDrinkPicture(drink.index, 1.0f));
+        out.Picture(drink.milk, DrawMilk(drink.index));
     }
 }
 

@@ -11,7 +11,7 @@ void WriteUiPictures(AssetWriter& out);
 void WriteChatPictures(AssetWriter& out);
 // Round icon buttons ("icon/...").
 void WriteIcons(AssetWriter& out);
-// Topping balls, their panel buttons and toppings.json ("topping/...", "topping_icon/...").
+// Topping balls and their panel buttons ("topping/...", "topping_icon/...").
 void WriteToppings(AssetWriter& out);
 // Cups and full-screen milk ("drink/...", "milk/...").
 void WriteDrinks(AssetWriter& out);

@@ -6,67 +6,15 @@
 #include "Random.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace assetgen {
 
 namespace {
 
 using namespace palette;
-using L = ToppingLook;
+using L = content::ToppingLook;
 
 constexpr float kPi = 3.14159265f;
-
-// The drink scene's topping list. The physics radius keeps a ball's size believable next to a
-// 0.18 pearl; the fancy kinds come last because the player record locks most of them.
-const std::vector<ToppingKind> kKinds = {
-    {"black pearl", 0.18f, L::Pearl, 0x3B2620},
-    {"brown sugar pearl", 0.18f, L::Pearl, 0x9A552E},
-    {"white pearl", 0.18f, L::Pearl, 0xF1EBE2},
-    {"strawberry pearl", 0.18f, L::Pearl, 0xF49AB4},
-    {"honey pearl", 0.18f, L::Pearl, 0xF4C04E},
-    {"taro pearl", 0.18f, L::Pearl, 0xB592D8},
-    {"matcha pearl", 0.18f, L::Pearl, 0x9CCB74},
-    {"sky pearl", 0.16f, L::Pearl, 0x8FCBEF},
-    {"lychee jelly", 0.2f, L::JellyCube, 0xF3EEE2},
-    {"mango jelly", 0.2f, L::JellyCube, 0xFFC24F},
-    {"coffee jelly", 0.2f, L::JellyCube, 0x7A4A2E},
-    {"grass jelly", 0.2f, L::JellyCube, 0x3A3330},
-    {"star jelly", 0.22f, L::StarJelly, 0xFFD35C},
-    {"heart jelly", 0.22f, L::HeartJelly, 0xFF8FB1},
-    {"rainbow jelly", 0.2f, L::RainbowJelly, 0xF7A8BE},
-    {"coconut jelly", 0.19f, L::JellyCube, 0xFBFAF5},
-    {"aloe vera", 0.17f, L::JellyCube, 0xD6EFBF},
-    {"strawberry popping ball", 0.16f, L::Popping, 0xFF6F91},
-    {"mango popping ball", 0.16f, L::Popping, 0xFF9F40},
-    {"passion fruit popping ball", 0.16f, L::Popping, 0xF5CB3A},
-    {"blueberry popping ball", 0.16f, L::Popping, 0x6F8EF0},
-    {"green apple popping ball", 0.16f, L::Popping, 0x9EDB62},
-    {"peach popping ball", 0.16f, L::Popping, 0xFFAE96},
-    {"strawberry", 0.24f, L::Strawberry, 0xF2545B},
-    {"mango cube", 0.2f, L::FruitCube, 0xFFB938},
-    {"kiwi slice", 0.25f, L::Kiwi, 0x8CC84B},
-    {"blueberry", 0.13f, L::Berry, 0x5566C8},
-    {"lychee", 0.2f, L::Lychee, 0xFBF6EE},
-    {"orange slice", 0.26f, L::Citrus, 0xFF9F2E},
-    {"peach slice", 0.22f, L::PeachSlice, 0xFFB48F},
-    {"grape", 0.15f, L::Grape, 0x9B6BD1},
-    {"watermelon cube", 0.22f, L::Watermelon, 0xFF6B7A},
-    {"pineapple chunk", 0.2f, L::Pineapple, 0xFFD84D},
-    {"cherry", 0.16f, L::Cherry, 0xE3344B},
-    {"lemon slice", 0.25f, L::Citrus, 0xFFE45C},
-    {"banana slice", 0.2f, L::Banana, 0xFFF0B5},
-    {"egg pudding", 0.25f, L::Pudding, 0xFFDC80},
-    {"red bean", 0.12f, L::RedBean, 0x8E2F3A},
-    {"chocolate cookie", 0.24f, L::Cookie, 0x3E2C27},
-    {"whipped cream", 0.26f, L::Cream, 0xFFF8EE},
-    {"chocolate ball", 0.16f, L::ChocoBall, 0x6B3A24},
-    {"marshmallow", 0.2f, L::Marshmallow, 0xFFC4D6},
-    {"mochi", 0.22f, L::Mochi, 0xFFF4F4},
-    {"ice cube", 0.26f, L::IceCube, 0xDDF3FF},
-    {"sakura jelly", 0.24f, L::Flower, 0xFFC2D6},
-    {"gummy bear", 0.22f, L::Gummy, 0xFF9A8A},
-};
 
 // --- Shared pieces
 
@@ -120,7 +68,7 @@ void Face(Canvas& c, glm::vec2 p, float r) {
 
 // --- One function per look
 
-void DrawPiece(Canvas& c, const ToppingKind& k, glm::vec2 p, float r, int index) {
+void DrawPiece(Canvas& c, const content::Topping& k, glm::vec2 p, float r, int index) {
     const Color base = Hex(k.color);
     Random rng(1000 + uint64_t(index));
     switch (k.look) {
@@ -432,21 +380,17 @@ const Color kTileColors[] = {Hex(0xFDE4EC), Hex(0xFFF1CC), Hex(0xE3F3D4),
 
 } // namespace
 
-const std::vector<ToppingKind>& ToppingKinds() {
-    return kKinds;
-}
-
 void DrawTopping(Canvas& canvas, int index, glm::vec2 centre, float radius) {
-    DrawPiece(canvas, kKinds[size_t(index)], centre, radius, index);
+    DrawPiece(canvas, content::Toppings()[size_t(index)], centre, radius, index);
 }
 
 void WriteToppings(AssetWriter& out) {
-    std::string json = "{\n  \"toppings\": [\n";
-    for (size_t i = 0; i < kKinds.size(); ++i) {
-        const int index = int(i);
+    const std::vector<content::Topping>& toppings = content::Toppings();
+    for (size_t i = 0; i < toppings.size(); ++i) {
+        const content::Topping& t = toppings[i];
         Canvas ball(128, 128);
-        DrawTopping(ball, index, {64, 64}, 60);
-        out.Picture("topping/" + std::to_string(index), ball);
+        DrawTopping(ball, t.index, {64, 64}, 60);
+        out.Picture(t.picture, ball);
 
         Canvas tile(200, 200);
         const Color tint = kTileColors[i % std::size(kTileColors)];
@@ -455,16 +399,9 @@ void WriteToppings(AssetWriter& out) {
         tile.FillOutlined(box, Linear({0, 8}, {0, 186}, Lighter(tint, 0.5f), tint), Darker(tint, 0.22f), 5);
         tile.Fill(RoundRect({28, 20}, {172, 50}, 15), Hex(0xFFFFFF, 0.45f));
         tile.Fill(Ellipse({100, 158}, {58, 10}), Hex(0x5A3B2E, 0.12f));
-        DrawTopping(tile, index, {100, 98}, 62);
-        out.Picture("topping_icon/" + std::to_string(index), tile);
-
-        char line[160];
-        std::snprintf(line, sizeof line, "    {\"index\": %d, \"name\": \"%s\", \"radius\": %.2f}%s\n", index,
-                      kKinds[i].name, double(kKinds[i].radius), i + 1 < kKinds.size() ? "," : "");
-        json += line;
+        DrawTopping(tile, t.index, {100, 98}, 62);
+        out.Picture(t.icon, tile);
     }
-    json += "  ]\n}\n";
-    out.Text("toppings.json", json);
 }
 
 } // namespace assetgen

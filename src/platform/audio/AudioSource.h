@@ -13,6 +13,9 @@ namespace qz {
 
 class AudioSource : public Component {
 public:
+    AudioSource() = default;
+    // Its voices belong to the mixer; a prefab copy leaves it out, with an error.
+    AudioSource(const AudioSource&) = delete;
     ~AudioSource() override;
 
     // --- Hooks

@@ -8,6 +8,9 @@ namespace qz {
 
 class AccelerometerBackend {
 public:
+    // A real sensor reads at most a few g; anything beyond this per axis is a broken source.
+    static constexpr float kMaxReading = 16.0f;
+
     virtual ~AccelerometerBackend() = default;
     // This frame's reading in g, device frame (x to the right edge, y to the top edge, z out of
     // the screen; a phone held upright reads about (0, -1, 0)). `dt` is the frame's unscaled time

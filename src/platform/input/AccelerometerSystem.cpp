@@ -1,5 +1,7 @@
 #include "platform/input/AccelerometerSystem.h"
 
+#include <cmath>
+
 #include "platform/input/Input.h"
 #include "platform/runtime/Log.h"
 
@@ -42,7 +44,19 @@ void AccelerometerSystem::PollEvents() {
         backend = &sensor_;
     else if (source_ == AccelerometerSource::KeyboardTilt)
         backend = &keyboard_;
-    Input::Get().acceleration = backend->Read(dt);
+    const glm::vec3 reading = backend->Read(dt);
+    for (int i = 0; i < 3; ++i) {
+        if (std::isfinite(reading[i]) && std::abs(reading[i]) <= AccelerometerBackend::kMaxReading) continue;
+        if (!warnedImplausible_)
+            Log::Warning(
+                "accelerometer: ignored a reading of ({}, {}, {}) g from the {}: not a finite number "
+                "within {} g; the last good reading holds",
+                reading.x, reading.y, reading.z, AccelerometerSourceName(source_),
+                AccelerometerBackend::kMaxReading);
+        warnedImplausible_ = true;
+        return;
+    }
+    Input::Get().acceleration = reading;
 }
 
 } // namespace qz

@@ -35,6 +35,8 @@ public:
     // The window's key listener: passed to the keyboard tilt while it is the source.
     void OnKey(const SDL_KeyboardEvent& event);
 
+    // Takes the chosen backend's reading. One that is not finite or beyond kMaxReading on an axis
+    // (a broken sensor or script) is ignored, with a warning the first time: the last good one holds.
     void PollEvents() override;
 
 private:
@@ -43,6 +45,7 @@ private:
     SensorAccelerometer sensor_;
     KeyboardTilt keyboard_;
     ScriptAccelerometer script_;
+    bool warnedImplausible_ = false;
 };
 
 } // namespace qz

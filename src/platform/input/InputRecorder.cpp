@@ -6,11 +6,14 @@
 #include <sstream>
 
 #include "platform/runtime/Log.h"
+#include "platform/storage/ReadFile.h"
 
 namespace qz {
 namespace {
 
 constexpr int kVersion = 1;
+// An hour of frames is a few megabytes; a recording beyond this is not one.
+constexpr size_t kMaxRecordingBytes = size_t(256) << 20;
 
 bool ReadNumber(const ordered_json& value, float& out) {
     if (!value.is_number()) return false;
@@ -149,15 +152,12 @@ bool InputRecorder::Save(const std::string& path) const {
 }
 
 bool InputRecorder::LoadReplay(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("input recording \"{}\" could not be opened; nothing is replayed", path);
+    std::string text, error;
+    if (!ReadRegularFile(path, kMaxRecordingBytes, text, &error)) {
+        Log::Error("input recording \"{}\" could not be opened ({}); nothing is replayed", path, error);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    const std::optional<ordered_json> json = ParseJson(text.str(), &error);
+    const std::optional<ordered_json> json = ParseJson(text, &error);
     if (!json) {
         Log::Error("input recording \"{}\" is not JSON ({}); nothing is replayed", path, error);
         return false;

@@ -10,9 +10,6 @@ namespace qz {
 
 class ScriptAccelerometer : public AccelerometerBackend {
 public:
-    // A real sensor reads at most a few g; anything beyond this is a broken script.
-    static constexpr float kMaxReading = 16.0f; // g per axis
-
     void Set(glm::vec3 reading) { reading_ = reading; }
     glm::vec3 Read(float) override { return reading_; }
 

@@ -7,6 +7,10 @@
 // OnTriggerEnd hooks of every component on both objects, after the world step. The other
 // collider's object tag is read at delivery, so a tag changed at run time is seen by the next
 // contact.
+//
+// Which colliders meet at all is a filter, as Box2D has it: two colliders meet (collide, or
+// report a trigger contact) when each one's category is in the other's mask. A pair that stops
+// meeting after a change ends at the next step as if the shapes had parted.
 
 #include <cstdint>
 #include <string>
@@ -36,19 +40,27 @@ struct ColliderShape {
     bool operator==(const ColliderShape&) const = default;
 };
 
-class Collider : public Component {
+// A collider's settings, taken up by the world at the next step. A prefab copy copies these (and
+// the shape's own size) and not the fixture.
+struct ColliderSettings {
+    bool isTrigger = false;
+    float friction = 0.4f;        // 0 is ice
+    float restitution = 0.0f;     // bounciness, 0..1
+    float density = 1.0f;         // kg per square unit; gives the body's mass unless Rigidbody2D::mass is set
+    glm::vec2 offset{0.0f};       // centre in the object's local units
+    uint16_t contactCategory = 1; // one bit: what this collider is
+    uint16_t contactMask = 0xFFFF; // the categories it meets
+};
+
+class Collider : public Component, public ColliderSettings {
 public:
+    Collider() = default;
+    Collider(const Collider& other) : Component(other), ColliderSettings(other) {}
+
     // --- Hooks
     void OnEnable() override;  // joins the world
     void OnDisable() override; // leaves it; its contacts end without OnTriggerEnd
     void OnDestroy() override;
-
-    // --- Settings, taken up by the world at the next step
-    bool isTrigger = false;
-    float friction = 0.4f;    // 0 is ice
-    float restitution = 0.0f; // bounciness, 0..1
-    float density = 1.0f;     // kg per square unit; gives the body's mass unless Rigidbody2D::mass is set
-    glm::vec2 offset{0.0f};   // centre in the object's local units
 
     bool CompareTag(const std::string& tag) const;
     // The body this collider is part of, or null when it is a static body of its own.
@@ -72,6 +84,7 @@ private:
         b2Body* body = nullptr;
         bool isTrigger = false;
         float friction = 0, restitution = 0, density = 0;
+        uint16_t category = 0, mask = 0;
     };
     uint64_t serial_ = 0; // order of joining the world; 0 while out of it
     b2Fixture* fixture_ = nullptr;

@@ -33,14 +33,9 @@ enum class ForceMode2D {
     Impulse, // newton-seconds, a change of momentum at once
 };
 
-class Rigidbody2D : public Component {
-public:
-    // --- Hooks
-    void OnEnable() override;  // the body enters the world
-    void OnDisable() override; // it leaves it
-    void OnDestroy() override;
-
-    // --- Settings, taken up by the body at the next step
+// A body's settings, taken up by the body at the next step. A prefab copy copies these and not
+// the body itself.
+struct Rigidbody2DSettings {
     BodyKind bodyType = BodyKind::Dynamic;
     float gravityScale = 1.0f;    // times the world gravity
     float mass = 0.0f;            // kg; 0 takes the mass from the colliders' density and area
@@ -48,6 +43,17 @@ public:
     float angularDamping = 0.05f; // 1/s
     bool fixedRotation = false;   // contacts do not turn it
     bool sleepingAllowed = true;  // it may fall asleep after resting 0.5 s
+};
+
+class Rigidbody2D : public Component, public Rigidbody2DSettings {
+public:
+    Rigidbody2D() = default;
+    Rigidbody2D(const Rigidbody2D& other) : Component(other), Rigidbody2DSettings(other) {}
+
+    // --- Hooks
+    void OnEnable() override;  // the body enters the world
+    void OnDisable() override; // it leaves it
+    void OnDestroy() override;
 
     // --- Motion (world units, degrees counter-clockwise)
     glm::vec2 velocity() const; // units/s

@@ -17,6 +17,7 @@ namespace {
 
 struct State {
     std::string assetDir = QUENZY_ASSET_DIR;
+    std::vector<std::string> artDirs;
     std::unordered_map<std::string, glm::ivec2> sizes;
     std::set<std::string> warned; // paths already reported missing
 };
@@ -60,7 +61,22 @@ const std::string& Pictures::AssetDir() {
     return state().assetDir;
 }
 
+void Pictures::SetArtDirs(std::vector<std::string> dirs) {
+    state().artDirs = std::move(dirs);
+    state().sizes.clear();
+    state().warned.clear();
+}
+
+const std::vector<std::string>& Pictures::ArtDirs() {
+    return state().artDirs;
+}
+
 std::string Pictures::FileOf(const std::string& path) {
+    std::error_code ec;
+    for (const std::string& dir : state().artDirs) {
+        std::string file = dir + "/" + path + ".png";
+        if (std::filesystem::is_regular_file(file, ec)) return file;
+    }
     return state().assetDir + "/" + path + ".png";
 }
 

@@ -2,8 +2,12 @@
 // The generated pictures, found by resource path: "milk/3" is <asset dir>/milk/3.png. A picture
 // that is missing or unreadable is replaced by a magenta placeholder, with one warning per path,
 // so a gap in the resources shows on screen instead of stopping the game.
+//
+// Real art replaces generated art: a picture found in an art folder (the first of them that has
+// it) wins over the generated picture of the same path.
 
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <glm/glm.hpp>
@@ -17,6 +21,10 @@ public:
     // The folder the paths are relative to; QUENZY_ASSET_DIR unless set.
     static void SetAssetDir(const std::string& dir);
     static const std::string& AssetDir();
+    // The art folders, looked in first and in this order (none unless set).
+    static void SetArtDirs(std::vector<std::string> dirs);
+    static const std::vector<std::string>& ArtDirs();
+    // The file a picture is read from: its art override where one exists, else the generated one.
     static std::string FileOf(const std::string& path);
 
     // A new 32-bit RGBA surface of the picture (or the placeholder); the caller frees it.

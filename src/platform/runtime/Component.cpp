@@ -5,6 +5,10 @@
 
 namespace qz {
 
+Component::Component(const Component& other)
+    : std::enable_shared_from_this<Component>(), copy_(other.copy_), enabled_(other.enabled_),
+      hasStepHook_(other.hasStepHook_), hasFrameHook_(other.hasFrameHook_) {}
+
 Transform& Component::transform() const {
     return object_->transform;
 }

@@ -18,8 +18,15 @@ class Engine;
 class GameObject;
 struct Transform;
 
+// Component must be the first base of a component class (a Ref to it and to its class then share
+// one address, which prefab copies rely on).
 class Component : public std::enable_shared_from_this<Component> {
 public:
+    Component() = default;
+    // A prefab copy: the enabled flag and the class's hooks, not attached to any object yet. A
+    // class's copy constructor copies its fields; one holding runtime state copies its settings.
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
     // --- Hooks, in the order they run
@@ -67,6 +74,9 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
+    friend GameObject& Instantiate(const GameObject& original, GameObject* parent);
+    // Makes a copy of a component of this one's class; null for a class that cannot be copied.
+    std::shared_ptr<Component> (*copy_)(const Component&) = nullptr;
     GameObject* object_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;   // OnCreate has run

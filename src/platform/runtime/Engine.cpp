@@ -240,8 +240,26 @@ void Engine::ApplySceneLoad() {
         s->OnSceneUnloaded();
     activeScene_ = scene->name;
     BeginBuild();
+    promised_.clear();
     scene->setup(*this);
+    CheckPromises();
     EndBuild();
+}
+
+void Engine::Promise(Component& owner, const std::string& className, const std::string& field,
+                     std::function<bool()> filled) {
+    promised_.push_back({&owner, className + "." + field, std::move(filled)});
+}
+
+void Engine::CheckPromises() {
+    unwired_.clear();
+    for (const PromisedField& p : promised_) {
+        // A component destroyed during the setup has nothing left to wire.
+        if (p.owner->destroyed_ || p.filled()) continue;
+        unwired_.push_back(p.name);
+        Log::Error("scene \"{}\": {} is not wired", activeScene_, p.name);
+    }
+    promised_.clear();
 }
 
 // --- Destruction
@@ -336,6 +354,23 @@ void Engine::RemoveSystem(FrameSystem* system) {
 
 // --- The frame
 
+void Engine::LimitSteps() {
+    // With less than a step carried over, this much game time runs no more steps than allowed.
+    const float most = float(time.maximumStepsPerFrame) * time.fixedDeltaTime;
+    if (time.deltaTime <= most) return;
+    const double dropped = double(time.deltaTime) - double(most);
+    time.deltaTime = most;
+    time.droppedTime += dropped;
+    droppedSinceWarning_ += dropped;
+    ++framesDroppingSinceWarning_;
+    if (time.unscaledTime - lastDropWarning_ < 1.0) return;
+    Log::Warning("frame: {} frames needed more than {} physics steps; {:.3f} s of game time dropped",
+                 framesDroppingSinceWarning_, time.maximumStepsPerFrame, droppedSinceWarning_);
+    lastDropWarning_ = time.unscaledTime;
+    droppedSinceWarning_ = 0;
+    framesDroppingSinceWarning_ = 0;
+}
+
 void Engine::RunFrame(float unscaledDelta, bool render) {
     inFrame_ = true;
     time.frameCount++;
@@ -343,6 +378,7 @@ void Engine::RunFrame(float unscaledDelta, bool render) {
     time.unscaledDeltaTime = clamped;
     time.unscaledTime += clamped;
     time.deltaTime = clamped * time.timeScale;
+    LimitSteps();
     time.time += time.deltaTime;
 
     // 1. Platform events.
@@ -407,6 +443,8 @@ void Engine::NotifyPause(bool paused) {
     std::vector<Component*> snapshot = components_;
     for (Component* c : snapshot)
         if (c->live_ && !c->destroyed_) c->OnPause(paused);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnAppPause(paused);
 }
 
 void Engine::NotifyQuit() {

@@ -64,6 +64,7 @@ public:
         // &T::OnFrame names Component's own member unless a class on the way down declares one.
         c->hasStepHook_ = !std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>;
         c->hasFrameHook_ = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
+        if constexpr (std::is_copy_constructible_v<T>) c->copy_ = &CopyAs<T>;
         Attach(std::move(c));
         return ref;
     }
@@ -98,7 +99,23 @@ public:
 
 private:
     friend class Engine;
+    friend GameObject& Instantiate(const GameObject& original, GameObject* parent);
     void Attach(std::shared_ptr<Component> c);
+    // A copy of `from` by its class's copy constructor, for a prefab. The Refs copied with it that
+    // lie inside the new component are added to the list being kept.
+    template <class T> static std::shared_ptr<Component> CopyAs(const Component& from) {
+        std::vector<detail::CopiedRef>* kept = detail::copiedRefs;
+        std::vector<detail::CopiedRef> made;
+        detail::copiedRefs = &made;
+        auto c = std::make_shared<T>(static_cast<const T&>(from));
+        detail::copiedRefs = kept;
+        const auto begin = reinterpret_cast<uintptr_t>(static_cast<T*>(c.get()));
+        if (kept)
+            for (const detail::CopiedRef& r : made)
+                if (const auto at = reinterpret_cast<uintptr_t>(r.ref); at >= begin && at < begin + sizeof(T))
+                    kept->push_back(r);
+        return c;
+    }
     void RefreshActive(bool parentActive);
     // Called whenever a component joins, leaves or is marked destroyed.
     void ForgetLookups() { lookups_.clear(); }

@@ -1,6 +1,5 @@
 #include "platform/runtime/WallClock.h"
 
-#include <cstdio>
 #include <ctime>
 
 #include "platform/runtime/Engine.h"
@@ -47,10 +46,21 @@ void UseSystem() {
 }
 
 std::optional<int64_t> Parse(const std::string& text) {
-    int y, mo, d, h, mi, s;
-    char tail;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
-        return {};
+    // Exactly the form, digit for digit: no spaces, signs or short fields slip through.
+    static constexpr char kForm[] = "dddd-dd-ddTdd:dd:dd";
+    if (text.size() != sizeof kForm - 1) return {};
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kForm[i] == 'd' ? !digit : text[i] != kForm[i]) return {};
+    }
+    auto field = [&](size_t at, size_t n) {
+        int v = 0;
+        for (size_t i = at; i < at + n; ++i)
+            v = v * 10 + (text[i] - '0');
+        return v;
+    };
+    const int y = field(0, 4), mo = field(5, 2), d = field(8, 2), h = field(11, 2), mi = field(14, 2),
+              s = field(17, 2);
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59)
         return {};
     static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/runtime/Log.h"
+#include "platform/storage/ReadFile.h"
 
 namespace qz {
 namespace {
@@ -78,15 +77,12 @@ AdUnitSettings LoadAdUnitSettings(const std::string& path) {
         Log::Info("ad units: no settings file \"{}\"; using the local placeholders", path);
         return {};
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in) {
-        Log::Warning("ad units: cannot read \"{}\"; using the local placeholders", path);
+    std::string text, error;
+    if (!ReadRegularFile(path, AdUnitSettings::kMaxFileBytes, text, &error)) {
+        Log::Warning("ad units: cannot read \"{}\" ({}); using the local placeholders", path, error);
         return {};
     }
-    std::string error;
-    std::optional<ordered_json> json = ParseJson(text.str(), &error);
+    std::optional<ordered_json> json = ParseJson(text, &error);
     if (!json) {
         Log::Warning("ad units: \"{}\" is not JSON ({}); using the local placeholders", path, error);
         return {};

@@ -24,6 +24,8 @@ struct AdUnitSettings {
 
     // File name inside the data folder.
     static constexpr const char* kFileName = "ad_units.json";
+    // A settings file is a few hundred bytes; anything past this is not one.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
 };
 
 // Reads {"sdkKey": "...", "android": {"interstitial": "...", ...}, "ios": {...}}. Absent keys keep

@@ -51,7 +51,7 @@ LocalMediationSettings LocalMediationSettingsFromJson(const ordered_json& obj, L
 
 LocalMediation::LocalMediation(Engine& engine, LocalMediationSettings settings, Reachable reachable)
     : engine_(engine), settings_(std::move(settings)), reachable_(std::move(reachable)) {
-    engine_.AddSystem(this, SystemOrder::Services);
+    engine_.AddSystem(this, SystemOrder::Mediation);
 }
 
 LocalMediation::~LocalMediation() {

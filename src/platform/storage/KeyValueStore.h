@@ -1,7 +1,9 @@
 #pragma once
 // The key-value store of strings and integers: one SQLite database file in the data folder.
-// Every write is its own durable transaction; a failed write is logged with its key and reported
-// to the caller, never thrown.
+// Every write is its own durable transaction (a batch is one); a failed write is logged with its
+// key and reported to the caller, never thrown. One process at a time owns a data folder: the
+// store holds an OS lock on a lock file beside the database, which the kernel drops when the
+// process ends however it ends.
 
 #include <cstdint>
 #include <memory>
@@ -16,35 +18,61 @@ struct sqlite3;
 
 namespace qz {
 
-// One stored value; a key holds one kind at a time (the last Set decides).
+// One stored value; a key holds one kind at a time (the last Set decides). This store writes only
+// integers and text; the other kinds can only come from another writer of the file.
 struct StoreValue {
-    enum class Kind { Int, String };
+    enum class Kind { Int, String, Real, Blob, Null };
     Kind kind = Kind::Int;
     int64_t integer = 0; // when kind is Int
-    std::string text;    // when kind is String
+    double real = 0;     // when kind is Real
+    std::string text;    // when kind is String (UTF-8 as stored) or Blob (the raw bytes)
+
+    static StoreValue Int(int64_t value);
+    static StoreValue String(std::string value);
 };
+
+// "an integer", "text", "a real number", "a blob", "NULL".
+const char* StoreKindName(StoreValue::Kind kind);
+
+// What a read found: the key's value, no such key, or a database that could not be read.
+enum class StoreRead { Found, Missing, Failed };
 
 class KeyValueStore {
 public:
-    // Opens (creating when missing) the data folder and its database `fileName` in it, and
-    // proves that it can be written. Returns null when the folder or the database cannot be created, opened
-    // or written; `error` (when given) then says which and why, and the same text is logged as an error.
-    static std::unique_ptr<KeyValueStore> Open(const std::string& dataDir, const std::string& fileName,
+    // File name of the application's database inside the data folder: <appName>.db.
+    static std::string DatabaseFile(const std::string& appName) { return appName + ".db"; }
+    // The lock file beside it, held while a store is open on the folder: <appName>.lock.
+    static std::string LockFile(const std::string& appName) { return appName + ".lock"; }
+    // A damaged database is renamed to its file name + kDamagedInfix + its local time (and a suffix
+    // when that name is taken), with its -wal file beside it under the same new name.
+    static constexpr const char* kDamagedInfix = ".damaged-";
+
+    // Opens (creating when missing) the data folder and the database of the application `appName`
+    // in it (DatabaseFile), and proves that it can be
+    // written. A database that fails its integrity check is moved aside whole (never deleted), with
+    // one error line saying where, and a fresh one is started. Returns null when the folder is in
+    // use by another process, or when the folder or the database cannot be created, opened or
+    // written; `error` (when given) then says which and why, and the same text is logged as an error.
+    static std::unique_ptr<KeyValueStore> Open(const std::string& dataDir, const std::string& appName,
                                                std::string* error);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     // Readers give `fallback` for a missing key, for a key of the other kind (with a warning line)
-    // and when the database cannot be read (with an error line).
+    // and when the database cannot be read (with an error line, and `failed` set when given).
     std::string GetString(std::string_view key, std::string_view fallback) const;
-    int GetInt(std::string_view key, int fallback) const;
+    int GetInt(std::string_view key, int fallback, bool* failed = nullptr) const;
     bool HasKey(std::string_view key) const;
+    // The raw entry of any kind. A failed read is logged as an error.
+    StoreRead Read(std::string_view key, StoreValue& out) const;
 
     // Writers replace any previous value (of either kind). True once the value is on disk; false,
     // with an error line naming the key, when it could not be written (the old value then stays).
     bool SetString(std::string_view key, std::string_view value);
     bool SetInt(std::string_view key, int value);
+    // Writes every entry in one transaction: all of them land, or none (false, with an error line).
+    bool SetBatch(const std::vector<std::pair<std::string, StoreValue>>& entries);
     // True when the key is gone afterwards (also when it was never there).
     bool DeleteKey(std::string_view key);
 
@@ -57,13 +85,14 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
-    KeyValueStore(sqlite3* db, std::string path);
+    KeyValueStore(sqlite3* db, std::string path, int lockFd);
     bool PrepareStatements(std::string* error);
-    // Reads the raw entry; false when the key is missing or the read failed (`failed` tells which).
-    bool Lookup(std::string_view key, StoreValue& out, bool& failed) const;
+    // Binds and steps one upsert; the caller checks that no foreign transaction is open.
+    bool WriteOne(std::string_view key, const StoreValue& value);
     bool Write(std::string_view key, const StoreValue& value);
 
     sqlite3* db_ = nullptr;
+    int lockFd_ = -1;
     std::string path_;
     // Prepared once at open; mutable because a read still steps and resets its statement.
     mutable SqlStatement get_;

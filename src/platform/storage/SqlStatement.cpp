@@ -79,6 +79,13 @@ std::string SqlStatement::ColumnText(int column) const {
                        static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
 }
 
+std::string SqlStatement::ColumnBytes(int column) const {
+    const void* bytes = sqlite3_column_blob(stmt_, column);
+    if (!bytes) return {};
+    return std::string(static_cast<const char*>(bytes),
+                       static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+}
+
 std::string SqlStatement::ErrorMessage() const {
     if (!stmt_) return "no statement";
     return sqlite3_errmsg(sqlite3_db_handle(stmt_));

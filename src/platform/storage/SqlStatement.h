@@ -42,6 +42,8 @@ public:
     int64_t ColumnInt(int column) const;
     double ColumnDouble(int column) const;
     std::string ColumnText(int column) const;
+    // The raw bytes of a blob (or of any value, as SQLite gives them).
+    std::string ColumnBytes(int column) const;
 
     // SQLite's message for the last failure on this statement's database.
     std::string ErrorMessage() const;

@@ -57,8 +57,10 @@ std::vector<Canvas*> Canvas::Sorted(Engine& engine) {
         if (!root->activeInHierarchy() || root->destroyed()) continue;
         if (Canvas* c = root->GetComponent<Canvas>(); c && c->enabled()) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+        if (a->behindWorld != b->behindWorld) return a->behindWorld;
+        return a->sortingOrder < b->sortingOrder;
+    });
     return out;
 }
 

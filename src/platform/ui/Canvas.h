@@ -1,8 +1,10 @@
 #pragma once
 // The root of a UI tree: it gives its rectangle the size of the screen in reference units and
 // draws its subtree; several canvases draw in `sortingOrder` (then hierarchy order), higher on
-// top. The scale factor is screen pixels per reference pixel, matched between width and height
-// as `matchWidthOrHeight` says (0 width, 1 height); on the 1080 x 1920 screen it is 1.
+// top. A canvas with `behindWorld` draws before the world's sprites (a background picture or a
+// camera feed); the others draw over the world. The scale factor is screen pixels per reference pixel,
+// matched between width and height as `matchWidthOrHeight` says (0 width, 1 height); on the 1080 x 1920
+// screen it is 1.
 
 #include <vector>
 
@@ -21,6 +23,7 @@ public:
     void OnDisable() override;
 
     int sortingOrder = 0;
+    bool behindWorld = false;
 
     glm::vec2 referenceResolution() const { return referenceResolution_; }
     glm::vec2 screenSize() const { return screenSize_; }
@@ -34,7 +37,7 @@ public:
     glm::vec2 Size() const { return screenSize_ / scaleFactor(); }
     RectTransform* rectTransform() const;
 
-    // Root canvases that draw, in drawing order.
+    // Root canvases that draw, in drawing order: those behind the world first.
     static std::vector<Canvas*> Sorted(Engine& engine);
 
 private:

@@ -82,18 +82,25 @@ UiPainter::~UiPainter() {
     if (scratchB_) SDL_DestroyTexture(scratchB_);
 }
 
-void UiPainter::Draw(Engine& engine) {
-    LayoutRebuilder::RebuildIfDirty(engine);
-    SDL_SetRenderDrawBlendMode(renderer_.sdl(), SDL_BLENDMODE_BLEND);
+void UiPainter::BeginFrame() {
     for (auto& [g, c] : cache_)
         c.used = false;
+}
+
+void UiPainter::Draw(Engine& engine, bool behindWorld) {
+    LayoutRebuilder::RebuildIfDirty(engine);
+    SDL_SetRenderDrawBlendMode(renderer_.sdl(), SDL_BLENDMODE_BLEND);
     for (Canvas* canvas : Canvas::Sorted(engine)) {
+        if (canvas->behindWorld != behindWorld) continue;
         RectTransform* root = canvas->rectTransform();
         if (!root) continue;
         masks_.clear();
         Visit(canvas->gameObject(), root->Placement(), CanvasToScreen(*canvas), State{});
     }
     SDL_RenderSetClipRect(renderer_.sdl(), nullptr);
+}
+
+void UiPainter::EndFrame() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (!it->second.used) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -172,7 +179,8 @@ void UiPainter::DrawMesh(const UiMesh& mesh, bool hasClip, const SDL_Rect& clip)
     SDL_Renderer* r = renderer_.sdl();
     if (hasClip && (clip.w <= 0 || clip.h <= 0)) return;
     SDL_RenderSetClipRect(r, hasClip ? &clip : nullptr);
-    DrawGeometry(r, mesh.texture, mesh.vertices, mesh.indices);
+    DrawGeometry(r, mesh.texture, mesh.vertices, mesh.indices,
+                 renderer_.textures().IsOpaque(mesh.texture) && AllOpaque(mesh.vertices));
 }
 
 bool UiPainter::EnsureScratch() {
@@ -261,6 +269,7 @@ void UiPainter::DrawComposed(const Graphic& g, const UiMesh& mesh, const MaskFra
     }
     if (!entry.texture) return;
     SDL_RenderSetClipRect(renderer_.sdl(), hasClip ? &clip : nullptr);
+    CountDraw(entry.texture);
     SDL_RenderCopy(renderer_.sdl(), entry.texture, nullptr, &entry.region);
 }
 

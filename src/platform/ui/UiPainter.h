@@ -30,8 +30,12 @@ public:
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
 
-    // Lays out what changed, then draws every canvas.
-    void Draw(Engine& engine);
+    // One frame's drawing: BeginFrame, then Draw for the canvases behind the world, the world's
+    // sprites, Draw for the canvases over it, then EndFrame (which frees what no canvas drew).
+    void BeginFrame();
+    // Lays out what changed, then draws the canvases with `behindWorld` as given.
+    void Draw(Engine& engine, bool behindWorld);
+    void EndFrame();
 
     // Compositions made since the start (tests check the cache holds for still frames).
     uint64_t compositions() const { return compositions_; }

@@ -6,12 +6,16 @@
 
 #include "platform/TempDir.h"
 #include "platform/render/Camera2D.h"
+#include "platform/render/Geometry.h"
 #include "platform/render/HeadlessLoop.h"
 #include "platform/render/Pictures.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CreateRect.h"
+#include "platform/ui/Image.h"
 
 using namespace qz;
 
@@ -237,9 +241,53 @@ TEST(Textures, MadeTexturesAreKeptWhileUsedThenDropped) {
     EXPECT_EQ(t.MadeCount(), 0u);
     t.GetOrMake("a", make);
     EXPECT_EQ(makes, 2);
-    // Pictures stay for the renderer's life.
+    // Pictures stay while the scene lasts.
     EXPECT_EQ(t.Get("red"), t.Get("red"));
     EXPECT_EQ(t.PictureCount(), 1u);
+}
+
+TEST(Textures, PicturesFitTheScreenAreMarkedOpaqueAndGoWithTheirScene) {
+    World w;
+    WritePicture(w.dir / "wide.png", 2160, 960, [](int, int) { return SDL_Color{200, 100, 50, 255}; });
+    WritePicture(w.dir / "dots.png", 10, 10, [](int x, int) {
+        return SDL_Color{0, 0, 0, Uint8(x == 3 ? 0 : 255)};
+    });
+    Textures& t = w.renderer->textures();
+    SDL_Texture* wide = t.Get("wide");
+    EXPECT_EQ(Textures::SizeOf(wide), glm::ivec2(1080, 480)) << "scaled down to the 1080-pixel screen";
+    EXPECT_EQ(Pictures::Size("wide"), glm::ivec2(2160, 960)) << "sprites are still sized by the picture";
+    EXPECT_TRUE(t.IsOpaque(wide));
+    EXPECT_TRUE(t.IsOpaque(t.Get("red")));
+    EXPECT_FALSE(t.IsOpaque(t.Get("dots")));
+
+    // An opaque picture draws the same without blending.
+    SpriteRenderer& red = w.Sprite("red", "red", {0, 0});
+    w.render->Render();
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540, 960), 255, 0, 0));
+    red.color = {1, 1, 1, 0.5f}; // a see-through tint blends again
+    w.render->Render();
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540, 960), 128, 0, 0));
+    EXPECT_EQ(t.PictureCount(), 3u);
+
+    // The scene goes; the next one's first frame draws only the red square.
+    w.render->OnSceneUnloaded();
+    w.render->Render();
+    EXPECT_EQ(t.PictureCount(), 1u);
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540, 960), 128, 0, 0));
+}
+
+TEST(SpriteRenderer, SpritesOfOnePictureInOneSortingOrderAreDrawnInOneCall) {
+    World w;
+    for (int i = 0; i < 20; ++i)
+        w.Sprite("ball", i % 2 ? "red" : "green", {float(i % 5) - 2, float(i / 5) - 2});
+    w.Sprite("top", "red", {0, 3}).sortingOrder = 1;
+    const uint64_t before = DrawStatsSoFar().calls;
+    w.render->Render();
+    EXPECT_EQ(DrawStatsSoFar().calls - before, 3u) << "green and red at order 0, red at order 1";
+    // Every sprite was drawn: the first red and green ones, and the one on top.
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540 - 2 * 192, 960 + 2 * 192), 0, 255, 0));
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540 - 192, 960 + 2 * 192), 255, 0, 0));
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540, 960 - 3 * 192), 255, 0, 0));
 }
 
 TEST(HeadlessLoop, RunsVirtualFramesAndDrawsOnlyForScreenshots) {
@@ -256,4 +304,46 @@ TEST(HeadlessLoop, RunsVirtualFramesAndDrawsOnlyForScreenshots) {
     HeadlessLoop blind(w.engine);
     EXPECT_FALSE(blind.Screenshot(w.dir / "b.png"));
     EXPECT_FALSE(std::filesystem::exists(w.dir / "b.png"));
+}
+
+TEST(Canvas, BehindTheWorldDrawsUnderTheSpritesWhateverItsSortingOrder) {
+    World w;
+    w.Sprite("red", "red", {0, 0}); // 192 pixels per unit: the square covers the middle
+    GameObject& back = ui::CreateCanvas(w.engine, "back", 100);
+    ui::CreateRect(w.engine, &back, "fill", ui::RectSpec::Stretch()).AddComponent<Image>().color = {0, 0, 1,
+                                                                                                    1};
+    Canvas& canvas = *back.GetComponent<Canvas>();
+    w.engine.RunFrame(1.0f / 60.0f, false);
+
+    w.render->Render(); // over the world, as every canvas was
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540, 960), 0, 0, 255));
+
+    canvas.behindWorld = true;
+    w.render->Render();
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540, 960), 255, 0, 0)); // the sprite on top
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(20, 20), 0, 0, 255));   // the canvas around it
+
+    // A front canvas of a lower sorting order still draws over it and over the world.
+    GameObject& front = ui::CreateCanvas(w.engine, "front", -5);
+    ui::CreateRect(w.engine, &front, "spot", {.size = {40, 40}}).AddComponent<Image>().color = {0, 1, 0, 1};
+    w.engine.RunFrame(1.0f / 60.0f, false);
+    w.render->Render();
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540, 960), 0, 255, 0));
+    EXPECT_EQ(Canvas::Sorted(w.engine).front(), &canvas);
+}
+
+TEST(Pictures, AnArtFolderPictureWinsOverTheGeneratedOneOfTheSamePath) {
+    World w;
+    test::TempDir first, second;
+    std::filesystem::create_directories(first / "x");
+    WritePicture(first / "x/red.png", 10, 10, [](int, int) { return SDL_Color{0, 0, 255, 255}; });
+    WritePicture(second / "red.png", 20, 20, [](int, int) { return SDL_Color{0, 255, 0, 255}; });
+    Pictures::SetArtDirs({first.Path(), second.Path()});
+    EXPECT_EQ(Pictures::FileOf("red"), second / "red.png");    // the first folder lacks it
+    EXPECT_EQ(Pictures::FileOf("x/red"), first / "x/red.png"); // only in the first
+    EXPECT_EQ(Pictures::FileOf("green"), w.dir / "green.png"); // no override: the generated one
+    EXPECT_EQ(Pictures::Size("red"), glm::ivec2(20, 20));
+    EXPECT_TRUE(Pictures::Exists("x/red"));
+    Pictures::SetArtDirs({});
+    EXPECT_EQ(Pictures::Size("red"), glm::ivec2(100, 100));
 }

@@ -24,13 +24,13 @@ protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::Clear();
-        store = KeyValueStore::Open(dir.Path(), "game.db", &error);
+        store = KeyValueStore::Open(dir.Path(), "quenzy", &error);
         ASSERT_NE(store, nullptr) << error;
     }
 
     void Reopen() {
         store.reset();
-        store = KeyValueStore::Open(dir.Path(), "game.db", &error);
+        store = KeyValueStore::Open(dir.Path(), "quenzy", &error);
         ASSERT_NE(store, nullptr) << error;
     }
 
@@ -196,7 +196,7 @@ TEST(KeyValueStoreCrashTest, AWriteThatReturnedSurvivesTheProcessDyingRightAfter
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            auto store = KeyValueStore::Open(dir.Path(), "game.db", nullptr);
+            auto store = KeyValueStore::Open(dir.Path(), "quenzy", nullptr);
             if (!store || !store->SetString("PLAYER_DATA", big) || !store->SetInt("vesion_code_36", 1))
                 _exit(3);
             die(how); // no close, no destructor
@@ -206,40 +206,51 @@ TEST(KeyValueStoreCrashTest, AWriteThatReturnedSurvivesTheProcessDyingRightAfter
         ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the child could not write";
 
         std::string error;
-        auto store = KeyValueStore::Open(dir.Path(), "game.db", &error);
+        auto store = KeyValueStore::Open(dir.Path(), "quenzy", &error);
         ASSERT_NE(store, nullptr) << error;
         EXPECT_EQ(store->GetString("PLAYER_DATA", ""), big) << static_cast<int>(how);
         EXPECT_EQ(store->GetInt("vesion_code_36", 0), 1) << static_cast<int>(how);
     }
 }
 
-TEST(KeyValueStoreCrashTest, AWriteCutShortByAKillLeavesAWholeEarlierValue) {
-    Log::SetEcho(false);
-    test::TempDir dir;
+// Runs `write(store, i)` for i = 0, 1, 2, ... in a child on `folder` and kills it with SIGKILL
+// `delayUs` after its fourth write returned. True once the child is gone.
+bool KillWhileWriting(const std::string& folder, void (*writeOne)(KeyValueStore&, int), useconds_t delayUs) {
     int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
+    if (pipe(ready) != 0) return false;
     pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return false;
     if (child == 0) {
         close(ready[0]);
-        auto store = KeyValueStore::Open(dir.Path(), "game.db", nullptr);
+        auto store = KeyValueStore::Open(folder, "quenzy", nullptr);
         if (!store) _exit(3);
-        // Each value is its generation digit repeated, so a torn write would show mixed digits.
         for (int i = 0;; ++i) {
-            store->SetString("PLAYER_DATA", std::string(100000, static_cast<char>('0' + i % 10)));
+            writeOne(*store, i);
             if (i == 3) (void)!write(ready[1], "r", 1);
         }
     }
     close(ready[1]);
     char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    const bool started = read(ready[0], &byte, 1) == 1;
     close(ready[0]);
-    usleep(50000);
+    usleep(delayUs);
     kill(child, SIGKILL);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    return waitpid(child, &status, 0) == child && started;
+}
 
-    auto store = KeyValueStore::Open(dir.Path(), "game.db", nullptr);
+TEST(KeyValueStoreCrashTest, AWriteCutShortByAKillLeavesAWholeEarlierValue) {
+    Log::SetEcho(false);
+    test::TempDir dir;
+    // Each value is its generation digit repeated, so a torn write would show mixed digits.
+    ASSERT_TRUE(KillWhileWriting(
+        dir.Path(),
+        [](KeyValueStore& store, int i) {
+            store.SetString("PLAYER_DATA", std::string(100000, static_cast<char>('0' + i % 10)));
+        },
+        50000));
+
+    auto store = KeyValueStore::Open(dir.Path(), "quenzy", nullptr);
     ASSERT_NE(store, nullptr);
     std::string value = store->GetString("PLAYER_DATA", "");
     ASSERT_EQ(value.size(), 100000u);
@@ -262,13 +273,13 @@ TEST(KeyValueStoreOpenTest, UnusableFoldersAreRefusedWithAMessage) {
          }},
         {"database name taken by a folder",
          [](const test::TempDir& d) {
-             std::filesystem::create_directories(d / "data/game.db");
+             std::filesystem::create_directories(d / "data/quenzy.db");
              return d / "data";
          }},
         {"database file that is not a database",
          [](const test::TempDir& d) {
              std::filesystem::create_directories(d / "data");
-             std::ofstream(d / "data/game.db") << std::string(8192, 'z');
+             std::ofstream(d / "data/quenzy.db") << std::string(8192, 'z');
              return d / "data";
          }},
         {"empty folder name", [](const test::TempDir&) { return std::string(); }},
@@ -278,7 +289,7 @@ TEST(KeyValueStoreOpenTest, UnusableFoldersAreRefusedWithAMessage) {
         std::string folder = c.prepare(dir);
         Log::Clear();
         std::string error;
-        EXPECT_EQ(KeyValueStore::Open(folder, "game.db", &error), nullptr) << c.what;
+        EXPECT_EQ(KeyValueStore::Open(folder, "quenzy", &error), nullptr) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
         if (!folder.empty()) {
             EXPECT_NE(error.find(folder), std::string::npos) << c.what << ": " << error;
@@ -298,7 +309,7 @@ std::optional<std::string> openWithoutWriteRights(const std::string& folder) {
         if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             _exit(2);
         std::string error;
-        auto store = KeyValueStore::Open(folder, "game.db", &error);
+        auto store = KeyValueStore::Open(folder, "quenzy", &error);
         if (store) _exit(1);
         (void)!write(out[1], error.data(), error.size());
         _exit(0);
@@ -327,14 +338,14 @@ TEST(KeyValueStoreOpenTest, AFolderOrDatabaseThatCannotBeWrittenIsRefusedAtOpen)
         if (setup == Setup::EmptyReadOnlyFolder) {
             std::filesystem::create_directories(folder);
         } else {
-            auto store = KeyValueStore::Open(folder, "game.db", nullptr);
+            auto store = KeyValueStore::Open(folder, "quenzy", nullptr);
             ASSERT_NE(store, nullptr);
             ASSERT_TRUE(store->SetInt("DayPlay", 2));
         }
         if (setup == Setup::ReadOnlyDatabaseFile) {
             // The folder stays writable, so only the write probe can tell.
             chmod(folder.c_str(), 0777);
-            chmod((folder + "/" + "game.db").c_str(), 0444);
+            chmod((folder + "/" + KeyValueStore::DatabaseFile("quenzy")).c_str(), 0444);
         } else {
             chmod(folder.c_str(), 0555);
         }
@@ -344,6 +355,65 @@ TEST(KeyValueStoreOpenTest, AFolderOrDatabaseThatCannotBeWrittenIsRefusedAtOpen)
         EXPECT_NE(error->find("cannot"), std::string::npos) << *error;
         EXPECT_NE(error->find(folder), std::string::npos) << *error;
     }
+}
+
+} // namespace
+} // namespace qz
+
+namespace qz {
+namespace {
+
+TEST(KeyValueStoreCrashTest, ABatchLandsWholeOrNotAtAllWhenTheProcessIsKilled) {
+    Log::SetEcho(false);
+    for (int round = 0; round < 20; ++round) {
+        test::TempDir dir;
+        ASSERT_TRUE(KillWhileWriting(
+            dir.Path(),
+            [](KeyValueStore& store, int i) {
+                store.SetBatch({{"a", StoreValue::Int(i)},
+                                {"b", StoreValue::Int(i)},
+                                {"c", StoreValue::String(std::to_string(i))},
+                                {"d", StoreValue::Int(i)}});
+            },
+            useconds_t(1000 * (round % 7) * 3)));
+
+        auto store = KeyValueStore::Open(dir.Path(), "quenzy", nullptr);
+        ASSERT_NE(store, nullptr);
+        const int a = store->GetInt("a", -1);
+        EXPECT_GE(a, 3);
+        EXPECT_EQ(store->GetInt("b", -1), a) << "round " << round;
+        EXPECT_EQ(store->GetString("c", ""), std::to_string(a)) << "round " << round;
+        EXPECT_EQ(store->GetInt("d", -1), a) << "round " << round;
+    }
+}
+
+TEST(KeyValueStoreReadTest, TellsEveryKindApartFromAMissingKey) {
+    Log::SetEcho(false);
+    test::TempDir dir;
+    auto store = KeyValueStore::Open(dir.Path(), "quenzy", nullptr);
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(sqlite3_exec(store->Db(),
+                           "INSERT INTO key_values VALUES ('blob', x'00ff'), ('real', 2.5), ('null', NULL), "
+                           "('int', 7), ('text', 'hi');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    struct Case {
+        const char* key;
+        StoreValue::Kind kind;
+    };
+    for (const Case& c : {Case{"blob", StoreValue::Kind::Blob}, Case{"real", StoreValue::Kind::Real},
+                          Case{"null", StoreValue::Kind::Null}, Case{"int", StoreValue::Kind::Int},
+                          Case{"text", StoreValue::Kind::String}}) {
+        StoreValue v;
+        ASSERT_EQ(store->Read(c.key, v), StoreRead::Found) << c.key;
+        EXPECT_EQ(v.kind, c.kind) << c.key;
+        EXPECT_TRUE(store->HasKey(c.key)) << c.key;
+    }
+    StoreValue v;
+    EXPECT_EQ(store->Read("blob", v), StoreRead::Found);
+    EXPECT_EQ(v.text, std::string("\0\xff", 2));
+    EXPECT_EQ(store->Read("none", v), StoreRead::Missing);
+    EXPECT_EQ(store->All().size(), 5u);
 }
 
 } // namespace
