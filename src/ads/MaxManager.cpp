@@ -107,6 +107,9 @@ void MaxManager::InitializeInterstitialAds() {
                                   const qz::MediationAdInfo&) {
             if (!self) return;
             self->LoadInterstitial();
+            // The capping clock starts again as after a shown ad: a network that fails to display
+            // is not asked again at the very next screen.
+            if (AdsManager::ins) AdsManager::ins->_timeWatchAdsLastest = 0;
             self->RunInterFinish();
             qz::Log::Info("Interstitial failed to display with error code: {}", e.message);
             if (AdsManager::ins) AdsManager::ins->UnlockControl();
@@ -364,7 +367,7 @@ void MaxManager::OnBannerLoadFailed() {
     ads->bannerRetryAttempt++;
     float delay = RetryDelay(ads->bannerRetryAttempt);
     bool fallback = AdsSDK::ins && AdsSDK::ins->collapsible_banner_fallback_enabled;
-    ads->ScheduleBannerRetry(delay, !fallback);
+    ads->ScheduleBannerRetry(delay, fallback); // the other network with the fallback, else this one
 }
 
 void MaxManager::ShowBanner() {

@@ -4,6 +4,7 @@
 
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/runtime/Guid.h"
 #include "platform/media/SyntheticCameras.h"
 #include "platform/media/V4l2Cameras.h"
 #include "platform/runtime/Log.h"
@@ -94,16 +95,12 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
         for (const std::string& p : problems)
             qz::Log::Warning("--ads: {}; kept the default", p);
     }
+    if (!options_.window) qz::SeedGuids(kHeadlessGuidSeed);
     attribution_ = std::make_unique<qz::LocalAttribution>(*store_);
-    mediation_ = std::make_unique<qz::LocalMediation>(*engine_, adSettings_,
-                                                      [this] { return network_.IsReachable(); });
-    SetUpAnalytics();
-    e.AddSystem(notifications_.get());
-    if (options_.desktopNotifications) {
-        desktop_ = std::make_unique<qz::DesktopNotifier>(e, "Quenzy");
-        notifications_->UseDesktop(desktop_.get());
-    }
-    qz::Device::Use({&network_, &haptics_, &screens_, &permissions_, notifications_.get()});
+    auto reachable = [this] { return network_.IsReachable(); };
+    mediation_ = std::make_unique<qz::LocalMediation>(*engine_, adSettings_, reachable);
+    secondary_ = std::make_unique<qz::LocalSecondaryAds>(*engine_, adSettings_, reachable);
+    consent_ = std::make_unique<qz::LocalConsent>(*engine_, adSettings_, *store_, reachable);
     qz::Services::Set services;
     services.analytics = analytics_.get();
     services.mediation = mediation_.get();
@@ -111,6 +108,13 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
     services.attribution = attribution_.get();
     services.secondary = secondary_.get();
     services.consent = consent_.get();
+    SetUpAnalytics();
+    e.AddSystem(notifications_.get());
+    if (options_.desktopNotifications) {
+        desktop_ = std::make_unique<qz::DesktopNotifier>(e, "Quenzy");
+        notifications_->UseDesktop(desktop_.get());
+    }
+    qz::Device::Use({&network_, &haptics_, &screens_, &permissions_, notifications_.get()});
     services.remoteConfig = remoteConfig_.get();
     services.crashes = crashes_.get();
     qz::Services::Use(services);
@@ -141,13 +145,13 @@ void App::SetUpAnalytics() {
 
 App::~App() {
     engine_->DestroyAll();
-    consent_.reset();
-    secondary_.reset();
     desktop_.reset();
     remoteConfig_.reset();
     serviceAnswers_.reset();
     engine_->RemoveSystem(analytics_.get());
     engine_->RemoveSystem(notifications_.get());
+    consent_.reset();
+    secondary_.reset();
     mediation_.reset();
     animators_.reset();
     tweens_.reset();

@@ -45,11 +45,11 @@ struct AppOptions {
     bool vsync = true;                 // a window waits for the display between frames
     std::string remoteConfigFile;      // stands for the remote-configuration server (else the settings')
     bool desktopNotifications = false; // show due notifications on the desktop too (else only logged)
+    std::string ads;                   // the local ad networks' behaviour, "interstitial=fill,latency=2"
     // Synthetic cameras ("front,back", "front", "none"); empty: the machine's cameras in a
     // window, a front and a rear synthetic camera headless.
     std::string cameras;
     bool refusePermissions = false; // the player refuses every permission asked for
-    std::string ads;                // the local ad networks' behaviour, "interstitial=fill,latency=2"
 };
 
 class App {
@@ -94,6 +94,7 @@ public:
     const AppOptions& options() const { return options_; }
 
     static constexpr float kHeadlessFrame = 1.0f / 60.0f; // virtual frame time, s
+    static constexpr uint64_t kHeadlessGuidSeed = 0x5eed; // headless runs make the same ids each time
 
 private:
     App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,

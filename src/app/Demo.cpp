@@ -23,7 +23,8 @@ struct DemoStep {
 };
 
 // Boot, the menu, a drink picked and poured, tipped up to drink it dry, then shaken to refill;
-// then a drink of the player's own built from the DIY gallery and saved into it.
+// then a drink of the player's own built from the DIY gallery and saved into it; back in the
+// menu a chat turn and a video call.
 const DemoStep kDemo[] = {
     {"the loading screen fills its bar", R"js([{"wait": 1.0}])js", "01-loading.png"},
     {"the menu opens", R"js([{"wait": 6.5}])js", "02-menu.png"},
@@ -62,6 +63,18 @@ const DemoStep kDemo[] = {
     {"back to the menu's gallery",
      R"js([{"tap": "Btn_Back"}, {"wait": 1.0}, {"tap": "Btn_DIYMode"}, {"wait": 1.0}])js",
      "17-gallery-one.png"},
+    {"back home, then Chat: ask Mochi a question",
+     R"js([{"tap": "Btn_BackToMenu"}, {"wait": 1.0}, {"tap": "Btn_ChatMode"}, {"wait": 0.5}, {"tap": "AddChat(1)"},
+         {"frames": 2}])js",
+     "18-chat-typing.png"},
+    {"a second later Mochi's answer is in", R"js([{"wait": 1.2}])js", "19-chat-answer.png"},
+    {"back, then Video Call: Mochi rings",
+     R"js([{"tap": "Btn_BackToMenu"}, {"wait": 0.5}, {"tap": "Btn_VideoMode"}, {"wait": 0.5},
+         {"tap": "OnItemClick(0)"}, {"wait": 1.5}])js",
+     "20-ringing.png"},
+    {"answer: the call, with the front camera in the corner",
+     R"js([{"tap": "OnButtonAnswerClick"}, {"wait": 1.5}])js", "21-call.png"},
+    {"end the call: back on the list", R"js([{"tap": "OnEndCall"}, {"wait": 0.5}])js", nullptr},
 };
 
 } // namespace

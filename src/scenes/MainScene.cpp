@@ -18,8 +18,10 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/GalleryScreen.h"
 #include "scenes/MenuLook.h"
+#include "scenes/ChatScreen.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
+#include "scenes/VideoScreen.h"
 
 namespace {
 
@@ -100,24 +102,6 @@ qz::Animator& ChangeAnimator(GameObject& card) {
 }
 
 // --- Screens
-
-// The inside of a mode that opens in a later version: its picture and a friendly line.
-void ComingSoon(GameObject& screen, const std::string& tile, const std::string& tileLabel,
-                glm::vec4 labelColor, const std::string& line) {
-    GameObject& panel = kit::Rect(screen, "comingSoon", kit::kCenter, {0, -40}, {900, 920});
-    Sliced(panel, "ui/panel", glm::vec4(70.0f));
-    GameObject& picture = kit::Rect(panel, "picture", kit::kTop, {0, -240}, {380, 380});
-    kit::AddImage(picture, tile).raycastTarget = false;
-    // The tile pictures leave a light strip along their bottom for the mode's name.
-    kit::AddLabel(kit::Rect(picture, "label", kit::kCenter, {0, -112}, {290, 64}), tileLabel, 48, labelColor,
-                  TextAnchor::MiddleCenter, true);
-    kit::AddLabel(kit::Rect(panel, "caption", kit::kCenter, {0, -70}, {800, 110}), "Coming soon!", 84,
-                  kPinkText, TextAnchor::MiddleCenter, true);
-    qz::Label& body =
-        kit::AddLabel(kit::Rect(panel, "message", kit::kCenter, {0, -235}, {760, 200}), line, 46, kCocoa);
-    body.SetWordWrap(true);
-    body.SetLineSpacing(1.15f);
-}
 
 void BuildHome(GameObject& root, UIManager& ui) {
     GameObject& home = kit::Stretch(root, "mainMenu");
@@ -309,12 +293,10 @@ void SetupMainScene(qz::Engine& engine) {
 
     BuildGalleryScreen(root, ui);
     GameObject& chat = ModeScreen(root, ui, "chatMode", "Chat");
-    ComingSoon(chat, "ui/mode_chat", "Chat", kChatText,
-               "Tap fun questions and chat with your bubble-tea buddy.");
+    BuildChatScreen(chat);
     ui.chatMode = chat.SelfRef();
     GameObject& video = ModeScreen(root, ui, "videoMode", "Video Call");
-    ComingSoon(video, "ui/mode_video", "Video Call", kVideoText,
-               "Call your favourite characters and see yourself in the corner.");
+    BuildVideoScreen(video);
     ui.videoMode = video.SelfRef();
 
     // Popups last, so they draw over every screen.

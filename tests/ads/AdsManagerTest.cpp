@@ -48,17 +48,6 @@ struct AdsGame {
         game.Frames(1);
     }
     std::vector<std::string> AdEvents() { return EventNames(game, {"open_app", kBackgroundLoadFail}); }
-    // Swaps the network for the rest of the game.
-    void UseNetwork(qz::MediationSdk& network) {
-        qz::Services::Set services = qz::Services::Current();
-        services.mediation = &network;
-        qz::Services::Use(services);
-    }
-    ~AdsGame() {
-        qz::Services::Set services = qz::Services::Current();
-        services.mediation = &game.app().mediation();
-        qz::Services::Use(services);
-    }
 };
 
 } // namespace

@@ -19,6 +19,11 @@ inline void MarkAnalyticsReady(GameHarness& game) {
     game.app().analytics().SetReady(true);
 }
 
+// The dependency check of this run answers `status`; call it right after the launch.
+inline void AnswerDependencyCheck(GameHarness& game, qz::DependencyStatus status) {
+    game.app().analytics().SetDependencyStatus(status);
+}
+
 // Names of the stored events, oldest first, leaving out those named in `except`.
 inline std::vector<std::string> EventNames(GameHarness& game, std::initializer_list<std::string> except) {
     std::vector<std::string> names;
@@ -29,11 +34,6 @@ inline std::vector<std::string> EventNames(GameHarness& game, std::initializer_l
 
 // The rewarded ad the mediation network keeps loading in the background reports each failed load.
 inline constexpr const char* kBackgroundLoadFail = "reward_fail";
-
-// The dependency check of this run answers `status`; call it right after the launch.
-inline void AnswerDependencyCheck(GameHarness& game, qz::DependencyStatus status) {
-    game.app().analytics().SetDependencyStatus(status);
-}
 
 // Names of the stored events, oldest first, leaving out `except`.
 inline std::vector<std::string> EventNames(GameHarness& game, const std::string& except = "") {

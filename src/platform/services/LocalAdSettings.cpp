@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "platform/runtime/Log.h"
+#include "platform/storage/ReadFile.h"
 
 namespace qz {
 namespace {
@@ -120,15 +120,12 @@ LocalAdSettings LoadLocalAdSettings(const std::string& path) {
     LocalAdSettings settings;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return settings;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in) {
-        Log::Warning("local ads: cannot read \"{}\"; no ad fills", path);
+    std::string text, error;
+    if (!ReadRegularFile(path, LocalAdSettings::kMaxFileBytes, text, &error)) {
+        Log::Warning("local ads: cannot read \"{}\" ({}); no ad fills", path, error);
         return settings;
     }
-    std::string error;
-    std::optional<ordered_json> json = ParseJson(text.str(), &error);
+    std::optional<ordered_json> json = ParseJson(text, &error);
     if (!json) {
         Log::Warning("local ads: \"{}\" is not JSON ({}); no ad fills", path, error);
         return settings;

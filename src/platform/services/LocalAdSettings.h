@@ -28,6 +28,7 @@ struct LocalAdSettings {
 
     // File name inside the data folder.
     static constexpr const char* kFileName = "local_ads.json";
+    static constexpr size_t kMaxFileBytes = 1 << 16;
 };
 
 const char* AdFillName(AdFill fill); // "fill", "no-fill", "display-fail"

@@ -15,11 +15,9 @@ template <class T> T& Get(T* service) {
 void Use(const Set& services) {
     g_services = services;
 }
-
 const Set& Current() {
     return g_services;
 }
-
 AnalyticsService& Analytics() {
     return Get(g_services.analytics);
 }
@@ -40,13 +38,10 @@ AttributionService& Attribution() {
 }
 
 RemoteConfig& Remote() {
-    assert(g_services.remoteConfig && "the app hands over the services before the game runs");
-    return *g_services.remoteConfig;
+    return Get(g_services.remoteConfig);
 }
-
 CrashReporter& Crashes() {
-    assert(g_services.crashes && "the app hands over the services before the game runs");
-    return *g_services.crashes;
+    return Get(g_services.crashes);
 }
 
 } // namespace qz::Services

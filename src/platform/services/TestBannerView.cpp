@@ -37,7 +37,7 @@ Label& label(GameObject& o, const std::string& text, float size, glm::vec4 color
     l.color = color;
     l.alignment = align;
     l.SetBold(bold);
-    l.SetWordWrap(true);
+    l.SetWordWrap(false);
     l.raycastTarget = false;
     return l;
 }
@@ -74,13 +74,18 @@ void TestBannerView::Build(const std::string& source) {
           "ads/creative");
     label(
         ui::CreateRect(engine(), &tall, "headline", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 90}, {900, 90}}),
-        "Nice job! This is a test collapsible banner.", 40, kCocoa, true, TextAnchor::MiddleCenter);
+        "Nice job! A test collapsible banner.", 44, kCocoa, true, TextAnchor::MiddleCenter);
     GameObject& collapse = ui::CreateRect(engine(), &tall, "bannerCollapse",
                                           {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-80, -60}, {100, 80}});
     image(collapse, "ui/button_blue", glm::vec4(1.0f), true);
     collapse.AddComponent<Button>().onClick.AddListener([this] { Collapse(); });
-    label(ui::CreateRect(engine(), &collapse, "text"), "\xE2\x8C\x84", 56, glm::vec4(1.0f), true,
+    label(ui::CreateRect(engine(), &collapse, "text"), "\xE2\x96\xBC", 40, glm::vec4(1.0f), true,
           TextAnchor::MiddleCenter);
+    GameObject& tallBadge = rect(tall, "bannerTallBadge", {0, 1}, {90, -60}, {140, 50});
+    image(tallBadge, "ui/button_yellow");
+    label(ui::CreateRect(engine(), &tallBadge, "text"), "Test Ad", 26, kCocoa, true,
+          TextAnchor::MiddleCenter);
+    label(rect(tall, "bannerSource", {0, 1}, {420, -60}, {480, 50}), source, 28, kSoft, false);
     tall_ = tall.SelfRef();
 
     // The strip (or the box of a medium rectangle).
@@ -88,13 +93,13 @@ void TestBannerView::Build(const std::string& source) {
         ui::CreateRect(engine(), &frame, "bannerStrip", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kHeight}});
     if (style_.mrec) strip.GetComponent<RectTransform>()->SetSizeDelta({0, 500});
     float mid = style_.mrec ? 250 : kHeight / 2;
-    GameObject& badge = rect(strip, "bannerBadge", {0, 0}, {70, mid + 50}, {110, 40});
+    GameObject& badge = rect(strip, "bannerBadge", {0, 0}, {66, mid + 56}, {104, 38});
     image(badge, "ui/button_yellow");
     label(ui::CreateRect(engine(), &badge, "text"), "Test Ad", 20, kCocoa, true, TextAnchor::MiddleCenter);
-    image(rect(strip, "bannerIcon", {0, 0}, {90, mid - 14}, {110, 110}), "ads/creative");
-    label(rect(strip, "bannerText", {0, 0}, {450, mid + 16}, {480, 60}), "Nice job!", 38, kCocoa, true);
-    label(rect(strip, "bannerLine", {0, 0}, {450, mid - 36}, {480, 50}),
-          std::string("Test banner from ") + source, 28, kSoft, false);
+    image(rect(strip, "bannerIcon", {0, 0}, {110, mid - 10}, {110, 110}), "ads/creative");
+    label(rect(strip, "bannerText", {0, 0}, {450, mid + 20}, {440, 56}), "Nice job!", 40, kCocoa, true);
+    label(rect(strip, "bannerLine", {0, 0}, {450, mid - 30}, {440, 44}), "This is a test banner.", 30, kSoft,
+          false);
     GameObject& cta = rect(strip, "bannerOpen", {1, 0}, {-150, mid}, {230, 96});
     image(cta, "ui/button_green", glm::vec4(1.0f), true);
     cta.AddComponent<Button>().onClick.AddListener([this] {
