@@ -63,7 +63,7 @@ const DemoStep kDemo[] = {
     {"back to the menu's gallery",
      R"js([{"tap": "Btn_Back"}, {"wait": 1.0}, {"tap": "Btn_DIYMode"}, {"wait": 1.0}])js",
      "17-gallery-one.png"},
-    {"back to the menu, then Chat: ask Mochi a question",
+    {"back home, then Chat: ask Mochi a question",
      R"js([{"tap": "Btn_BackToMenu"}, {"wait": 1.0}, {"tap": "Btn_ChatMode"}, {"wait": 0.5}, {"tap": "AddChat(1)"},
          {"frames": 2}])js",
      "18-chat-typing.png"},
@@ -99,7 +99,11 @@ int RunDemo(App& app, const std::string& outDir) {
             return 1;
         }
         for (const ScriptStep& step : script->steps) {
-            RunStep(app, step);
+            std::string why;
+            if (RunStep(app, step, &why) == StepOutcome::Failed) {
+                std::fprintf(stderr, "quenzy: demo step \"%s\": %s\n", d.say, why.c_str());
+                return 3;
+            }
             if (app.engine().ActiveSceneName() != scene) {
                 scene = app.engine().ActiveSceneName();
                 std::printf("[%6.2f s] scene \"%s\"\n", app.engine().time.time, scene.c_str());

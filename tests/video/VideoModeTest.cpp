@@ -340,6 +340,7 @@ TEST(VideoCall, ADamagedClipGivesOneErrorAndTheCallGoesOn) {
     m.game.Wait(1);
     // Other errors of the run (an ad that did not fill) are not the call's.
     int errors = 0;
+    // The ad networks log their own failed loads meanwhile; only the clip's lines count here.
     for (const qz::LogLine& line : qz::Log::Lines())
         errors += line.kind == qz::LogKind::Error && line.text.find("video clip") != std::string::npos;
     EXPECT_EQ(errors, 1);
