@@ -1,9 +1,11 @@
 #include "app/App.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/render/Pictures.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
 #include "platform/services/Services.h"
@@ -85,7 +87,14 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
     e.AddSystem(notifications_.get());
     if (options_.desktopNotifications) {
         desktop_ = std::make_unique<qz::DesktopNotifier>(e, "Quenzy");
-        notifications_->UseDesktop(desktop_.get());
+        // Icons are resources of the game's pictures, under "notify/".
+        notifications_->UseDesktop(desktop_.get(), [](const std::string& resource) {
+            std::string path = "notify/" + resource;
+            std::error_code ec;
+            return qz::Pictures::Exists(path)
+                       ? std::filesystem::absolute(qz::Pictures::FileOf(path), ec).string()
+                       : std::string();
+        });
     }
     qz::Device::Use({&network_, &haptics_, &screens_, notifications_.get()});
     qz::Services::Use({analytics_.get(), mediation_.get(), &adUnits_, remoteConfig_.get(), crashes_.get()});
