@@ -7,10 +7,12 @@
 
 #include <sys/wait.h>
 
-GameRun RunGame(const std::string& args, int timeoutSeconds) {
-    std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy timeout -s KILL " +
-                          std::to_string(timeoutSeconds) + " " + QUENZY_EXE + " " + args +
-                          " 2>&1 1>/dev/null";
+namespace {
+
+// Runs the shell words `args` after the game binary and reads what `redirect` leaves on the pipe.
+GameRun Run(const std::string& args, int timeoutSeconds, const char* redirect) {
+    std::string command = "ulimit -c 0; SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy timeout -s KILL " +
+                          std::to_string(timeoutSeconds) + " " + QUENZY_EXE + " " + args + redirect;
     GameRun r;
     FILE* p = popen(command.c_str(), "r");
     std::array<char, 512> buf{};
@@ -19,6 +21,16 @@ GameRun RunGame(const std::string& args, int timeoutSeconds) {
     int status = p ? pclose(p) : -1;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+} // namespace
+
+GameRun RunGame(const std::string& args, int timeoutSeconds) {
+    return Run(args, timeoutSeconds, " 2>&1 1>/dev/null");
+}
+
+std::string GameOutput(const std::string& args, int timeoutSeconds) {
+    return Run(args, timeoutSeconds, " 2>/dev/null").stderrText;
 }
 
 int Lines(const std::string& text) {
