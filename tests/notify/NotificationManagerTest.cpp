@@ -45,7 +45,7 @@ TEST(NotificationManager, AStartSchedulesTheRemindersOfFifteenDaysThatAreStillAh
         {"2026-12-22T12:30:00", 29, "2026-12-22T20:00:00"},
         {"2026-12-22T20:00:01", 28, "2026-12-23T12:00:00"},
     };
-    const std::vector<std::string> texts = Reminders::Texts();
+    const std::vector<std::string> texts = content::ReminderTexts();
     for (const Case& c : cases) {
         GameHarness game;
         LaunchAt(game, c.clock);
@@ -79,7 +79,7 @@ TEST(NotificationManager, AQuitAddsOneReminderTwoHoursLaterAndTheNextStartReplac
     std::vector<ScheduledNotification> s = Scheduled(game);
     ASSERT_EQ(s.size(), 29u);
     EXPECT_EQ(FireTime(s.front()), "2026-12-22T23:01:00");
-    std::vector<std::string> texts = Reminders::Texts();
+    std::vector<std::string> texts = content::ReminderTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), s.front().notification.text), texts.end());
     EXPECT_EQ(NotificationManager::Instance()->_foodId, s.front().id);
     game.Quit();
@@ -106,10 +106,10 @@ TEST(NotificationManager, TheListingShowsWhatAPlayLeftScheduledOneLineEach) {
         lines.push_back(listing.substr(at, end - at));
     // Thirty of the day schedule and the quit reminder of the last run; the first run's are gone.
     ASSERT_EQ(lines.size(), 31u) << listing;
-    EXPECT_EQ(lines[0], "2026-12-22T12:00:00\tQuenzy\tQuenzy\t" + Reminders::Texts()[0]);
+    EXPECT_EQ(lines[0], "2026-12-22T12:00:00\tQuenzy\tQuenzy\t" + content::ReminderTexts()[0]);
     EXPECT_TRUE(lines[1].starts_with("2026-12-22T12:00:0")) << lines[1];
     EXPECT_TRUE(lines[1].find("\tQuenzy\tQuenzy\t") != std::string::npos) << lines[1];
-    EXPECT_EQ(lines[30], "2027-01-05T20:00:00\tQuenzy\tQuenzy\t" + Reminders::Texts()[1]);
+    EXPECT_EQ(lines[30], "2027-01-05T20:00:00\tQuenzy\tQuenzy\t" + content::ReminderTexts()[1]);
 }
 
 TEST(NotificationManager, DueRemindersAreShownWhileTheGameRunsAndListedAsMissedAfterItWasClosed) {
@@ -118,7 +118,7 @@ TEST(NotificationManager, DueRemindersAreShownWhileTheGameRunsAndListedAsMissedA
     game.Wait(15);
     ASSERT_EQ(game.app().notifications().Shown().size(), 1u);
     EXPECT_EQ(FireTime(game.app().notifications().Shown()[0]), "2026-12-22T12:00:00");
-    EXPECT_TRUE(qz::Log::Contains(qz::LogKind::Info, "Notification: Quenzy: " + Reminders::Texts()[0]));
+    EXPECT_TRUE(qz::Log::Contains(qz::LogKind::Info, "Notification: Quenzy: " + content::ReminderTexts()[0]));
     EXPECT_EQ(Scheduled(game).size(), 29u);
     game.Quit();
 
