@@ -44,8 +44,8 @@ struct ScriptStep {
     Kind kind = Kind::Frames;
     double seconds = 0; // Wait
     int64_t frames = 0; // Frames
-    std::string
-        text; // Tap: object name; Screenshot, RemoteConfig: file; DependencyStatus: status; Crash: how
+    // Tap: object name; Screenshot, RemoteConfig: file; DependencyStatus: the status; Crash: how.
+    std::string text;
     bool flag = false;  // Hold, Network, Focus, Pause
     glm::vec3 accel{0}; // Accel
     int64_t clock = 0;  // Clock: local seconds
