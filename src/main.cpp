@@ -19,6 +19,7 @@
 #include "platform/render/Pictures.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
+#include "platform/services/LocalAdSettings.h"
 #include "platform/storage/DefaultDataDir.h"
 #include "platform/storage/ReadFile.h"
 
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--notifications", notifications, "Print the scheduled notifications and exit");
     cli.add_option("--remote-config", remoteConfig,
                    "JSON file that stands for the remote-configuration server");
+    std::string ads;
+    cli.add_option("--ads", ads,
+                   "The local ad networks: KEY=VALUE,... with interstitial, rewarded, banner, app_open = "
+                   "fill | no-fill | display-fail, latency = seconds, consent = required | not-required");
     std::string quitAfterText;
     CLI::Option* quitOption = cli.add_option("--quit-after-frames", quitAfterText,
                                              "Quit after this many frames (for timing the start)");
@@ -93,6 +98,13 @@ int main(int argc, char** argv) {
     if (clockOption->count() > 0) {
         options.clock = qz::WallClock::Parse(clock);
         if (!options.clock) return UsageError("--clock takes the local time as YYYY-MM-DDTHH:MM:SS");
+    }
+    if (!ads.empty()) {
+        std::vector<std::string> problems;
+        qz::LocalAdSettings check;
+        qz::ApplyLocalAdSettings(ads, check, problems);
+        if (!problems.empty()) return UsageError("--ads: " + problems.front());
+        options.ads = ads;
     }
     int quitAfterFrames = 0;
     if (quitOption->count() > 0) {

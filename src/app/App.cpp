@@ -6,6 +6,7 @@
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/render/Pictures.h"
+#include "platform/runtime/Guid.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
 #include "platform/services/Services.h"
@@ -81,8 +82,26 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
 
     qz::Prefs::Use(store_.get());
     adUnits_ = qz::LoadAdUnitSettings(options_.dataDir + "/" + qz::AdUnitSettings::kFileName);
-    mediation_ = std::make_unique<qz::LocalMediation>(*engine_, qz::LocalMediationSettings{},
-                                                      [this] { return network_.IsReachable(); });
+    adSettings_ = qz::LoadLocalAdSettings(options_.dataDir + "/" + qz::LocalAdSettings::kFileName);
+    if (!options_.ads.empty()) {
+        std::vector<std::string> problems;
+        qz::ApplyLocalAdSettings(options_.ads, adSettings_, problems);
+        for (const std::string& p : problems)
+            qz::Log::Warning("--ads: {}; kept the default", p);
+    }
+    if (!options_.window) qz::SeedGuids(kHeadlessGuidSeed);
+    attribution_ = std::make_unique<qz::LocalAttribution>(*store_);
+    auto reachable = [this] { return network_.IsReachable(); };
+    mediation_ = std::make_unique<qz::LocalMediation>(*engine_, adSettings_, reachable);
+    secondary_ = std::make_unique<qz::LocalSecondaryAds>(*engine_, adSettings_, reachable);
+    consent_ = std::make_unique<qz::LocalConsent>(*engine_, adSettings_, *store_, reachable);
+    qz::Services::Set services;
+    services.analytics = analytics_.get();
+    services.mediation = mediation_.get();
+    services.adUnits = &adUnits_;
+    services.attribution = attribution_.get();
+    services.secondary = secondary_.get();
+    services.consent = consent_.get();
     SetUpAnalytics();
     e.AddSystem(notifications_.get());
     if (options_.desktopNotifications) {
@@ -97,7 +116,9 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
         });
     }
     qz::Device::Use({&network_, &haptics_, &screens_, notifications_.get()});
-    qz::Services::Use({analytics_.get(), mediation_.get(), &adUnits_, remoteConfig_.get(), crashes_.get()});
+    services.remoteConfig = remoteConfig_.get();
+    services.crashes = crashes_.get();
+    qz::Services::Use(services);
     RegisterScenes(*engine_);
 }
 
@@ -130,6 +151,8 @@ App::~App() {
     serviceAnswers_.reset();
     engine_->RemoveSystem(analytics_.get());
     engine_->RemoveSystem(notifications_.get());
+    consent_.reset();
+    secondary_.reset();
     mediation_.reset();
     animators_.reset();
     tweens_.reset();

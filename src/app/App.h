@@ -25,7 +25,11 @@
 #include "platform/services/AdUnitSettings.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/CrashReporter.h"
+#include "platform/services/LocalAdSettings.h"
+#include "platform/services/LocalAttribution.h"
+#include "platform/services/LocalConsent.h"
 #include "platform/services/LocalMediation.h"
+#include "platform/services/LocalSecondaryAds.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/ServiceAnswers.h"
 #include "platform/storage/KeyValueStore.h"
@@ -39,6 +43,7 @@ struct AppOptions {
     bool vsync = true;                 // a window waits for the display between frames
     std::string remoteConfigFile;      // stands for the remote-configuration server (else the settings')
     bool desktopNotifications = false; // show due notifications on the desktop too (else only logged)
+    std::string ads;                   // the local ad networks' behaviour, "interstitial=fill,latency=2"
 };
 
 class App {
@@ -71,9 +76,15 @@ public:
     // Presses or releases the primary pointer from the next frame on (headless runs).
     void SetPointerHeld(bool held);
     qz::LocalMediation& mediation() { return *mediation_; }
+    qz::LocalAttribution& attribution() { return *attribution_; }
+    qz::LocalSecondaryAds& secondaryAds() { return *secondary_; }
+    qz::LocalConsent& consent() { return *consent_; }
+    // How the local ad networks and consent behave; a change applies from the next request.
+    qz::LocalAdSettings& adSettings() { return adSettings_; }
     const AppOptions& options() const { return options_; }
 
     static constexpr float kHeadlessFrame = 1.0f / 60.0f; // virtual frame time, s
+    static constexpr uint64_t kHeadlessGuidSeed = 0x5eed; // headless runs make the same ids each time
 
 private:
     App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
@@ -105,7 +116,11 @@ private:
     std::unique_ptr<qz::RenderSystem> render_;
     // The mediation network stand-in answers on the main loop, so it goes before the engine too.
     qz::AdUnitSettings adUnits_;
+    qz::LocalAdSettings adSettings_;
+    std::unique_ptr<qz::LocalAttribution> attribution_;
     std::unique_ptr<qz::LocalMediation> mediation_;
+    std::unique_ptr<qz::LocalSecondaryAds> secondary_;
+    std::unique_ptr<qz::LocalConsent> consent_;
     // The analytics service's asynchronous answers, and those of its remote configuration.
     std::unique_ptr<qz::ServiceAnswers> serviceAnswers_;
     std::unique_ptr<qz::RemoteConfig> remoteConfig_;

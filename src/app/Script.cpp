@@ -7,6 +7,7 @@
 #include "platform/runtime/WallClock.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/RemoteConfig.h"
+#include "platform/services/LocalAdSettings.h"
 #include "platform/storage/Json.h"
 
 #include <csignal>
@@ -103,6 +104,18 @@ bool ParseStep(const ordered_json& j, size_t i, ScriptStep& s, std::string* erro
         s.clock = *t;
         return true;
     }
+    if (key == "ads" || key == "consent") {
+        std::vector<std::string> problems;
+        qz::LocalAdSettings scratch;
+        if (key == "ads")
+            qz::ApplyLocalAdSettings(v, scratch, problems);
+        else
+            qz::ApplyConsentSetting(v, scratch, problems);
+        if (!problems.empty()) return Fail(error, i, problems.front());
+        s.kind = key == "ads" ? Kind::Ads : Kind::Consent;
+        s.text = qz::DumpJson(v);
+        return true;
+    }
     return Fail(error, i, "unknown step \"" + key + "\"");
 }
 
@@ -190,6 +203,17 @@ bool RunStep(App& app, const ScriptStep& s) {
     case Kind::Quit:
         e.NotifyQuit();
         return false;
+    case Kind::Ads:
+    case Kind::Consent: {
+        std::vector<std::string> problems;
+        std::optional<ordered_json> v = qz::ParseJson(s.text, nullptr);
+        if (!v) break;
+        if (s.kind == Kind::Ads)
+            qz::ApplyLocalAdSettings(*v, app.adSettings(), problems);
+        else
+            qz::ApplyConsentSetting(*v, app.adSettings(), problems);
+        break;
+    }
     }
     return true;
 }

@@ -14,6 +14,9 @@
 //   {"remote_config": "FILE"}    the file that stands for the remote-configuration server
 //   {"crash": "signal"|"exception"}  crashes the game (SIGSEGV, or an uncaught exception)
 //   {"quit": true}               the quit notification, then the run ends
+//   {"ads": {"interstitial": "fill" | "no-fill" | "display-fail", "rewarded": ..., "banner": ...,
+//            "app_open": ..., "latency": seconds}}   the local ad networks from the next request on
+//   {"consent": "required" | "not-required"}         the local consent service's next answer
 
 #include <cstdint>
 #include <optional>
@@ -39,7 +42,9 @@ struct ScriptStep {
         DependencyStatus,
         RemoteConfig,
         Crash,
-        Quit
+        Quit,
+        Ads,
+        Consent
     };
     Kind kind = Kind::Frames;
     double seconds = 0; // Wait
