@@ -127,7 +127,7 @@ void App::SetUpAnalytics() {
     crashes_ = std::make_unique<qz::CrashReporter>(options_.dataDir);
     qz::AnalyticsSettings settings =
         qz::LoadAnalyticsSettings(options_.dataDir + "/" + qz::AnalyticsSettings::kFileName);
-    serviceAnswers_ = std::make_unique<qz::ServiceAnswers>(e);
+    serviceAnswers_ = std::make_unique<qz::AnswerQueue>(e);
     analytics_->SetSettings(settings);
     analytics_->UseAnswers(serviceAnswers_.get());
     analytics_->UseCrashReporter(crashes_.get());

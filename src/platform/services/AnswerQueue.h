@@ -22,7 +22,9 @@ public:
     AnswerQueue(const AnswerQueue&) = delete;
     AnswerQueue& operator=(const AnswerQueue&) = delete;
 
-    void Later(double seconds, std::function<void()> deliver);
+    // Runs `deliver` on the main loop `seconds` from now, and not before `minFrames` more frames
+    // have begun (1: a service that answers at once, from the device, at the next frame).
+    void Later(double seconds, std::function<void()> deliver, int64_t minFrames = kAnswerFrames);
     size_t Pending() const { return pending_.size(); }
 
     void PollEvents() override;
