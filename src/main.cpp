@@ -16,6 +16,7 @@
 #include "app/Dump.h"
 #include "app/Script.h"
 #include "app/WindowRun.h"
+#include "platform/media/SyntheticCameras.h"
 #include "platform/render/Pictures.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
@@ -63,6 +64,12 @@ int main(int argc, char** argv) {
     cli.add_option("--art", artDir,
                    "Folder of real art: its pictures replace the generated ones of the same path");
     cli.add_flag("--events", events, "Print the stored analytics events and exit");
+    std::string cameras;
+    bool refusePermissions = false;
+    cli.add_option("--cameras", cameras,
+                   "Synthetic cameras instead of the machine's: front,back | front | back | none");
+    cli.add_flag("--refuse-permissions", refusePermissions,
+                 "The player refuses every permission (the camera)");
     cli.add_flag("--notifications", notifications, "Print the scheduled notifications and exit");
     cli.add_option("--remote-config", remoteConfig,
                    "JSON file that stands for the remote-configuration server");
@@ -93,6 +100,10 @@ int main(int argc, char** argv) {
     AppOptions options;
     options.dataDir = dataDir;
     options.offline = offline;
+    if (!cameras.empty() && !qz::SyntheticCameras::ParseList(cameras))
+        return UsageError("--cameras takes front,back | front | back | none, not \"" + cameras + "\"");
+    options.cameras = cameras;
+    options.refusePermissions = refusePermissions;
     options.remoteConfigFile = remoteConfig;
     options.desktopNotifications = true;
     if (clockOption->count() > 0) {

@@ -7,6 +7,8 @@
 #include "platform/input/Input.h"
 #include "platform/render/Pictures.h"
 #include "platform/runtime/Guid.h"
+#include "platform/media/SyntheticCameras.h"
+#include "platform/media/V4l2Cameras.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
 #include "platform/services/Services.h"
@@ -81,6 +83,12 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
     if (options_.offline) network_.SetOverride(false);
 
     qz::Prefs::Use(store_.get());
+    permissions_.SetPlayerGrants(!options_.refusePermissions);
+    if (options_.window && options_.cameras.empty())
+        cameras_ = std::make_unique<qz::Cameras>(std::make_unique<qz::V4l2Cameras>());
+    else if (!UseSyntheticCameras(options_.cameras.empty() ? "front,back" : options_.cameras))
+        UseSyntheticCameras("none");
+    qz::Media::Use(cameras_.get());
     adUnits_ = qz::LoadAdUnitSettings(options_.dataDir + "/" + qz::AdUnitSettings::kFileName);
     adSettings_ = qz::LoadLocalAdSettings(options_.dataDir + "/" + qz::LocalAdSettings::kFileName);
     if (!options_.ads.empty()) {
@@ -115,7 +123,7 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
                        : std::string();
         });
     }
-    qz::Device::Use({&network_, &haptics_, &screens_, notifications_.get()});
+    qz::Device::Use({&network_, &haptics_, &screens_, &permissions_, notifications_.get()});
     services.remoteConfig = remoteConfig_.get();
     services.crashes = crashes_.get();
     qz::Services::Use(services);
@@ -161,6 +169,7 @@ App::~App() {
     engine_.reset();
     qz::Prefs::Use(nullptr);
     qz::Device::Use({});
+    qz::Media::Use(nullptr);
     qz::Services::Use({});
 }
 
@@ -191,4 +200,19 @@ void App::SetPointerHeld(bool held) {
 
 glm::vec2 App::Gravity() const {
     return physics_->gravity();
+}
+
+bool App::UseSyntheticCameras(const std::string& list) {
+    std::optional<std::vector<qz::CameraDevice>> devices = qz::SyntheticCameras::ParseList(list);
+    if (!devices) {
+        qz::Log::Error("cameras \"{}\": not a list of front and back", list);
+        return false;
+    }
+    qz::Engine* engine = engine_.get();
+    auto backend = std::make_unique<qz::SyntheticCameras>(*devices, [engine] { return engine->time.time; });
+    if (cameras_)
+        cameras_->UseBackend(std::move(backend));
+    else
+        cameras_ = std::make_unique<qz::Cameras>(std::move(backend));
+    return true;
 }

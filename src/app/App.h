@@ -13,10 +13,12 @@
 #include "platform/device/DesktopNotifier.h"
 #include "platform/device/Haptics.h"
 #include "platform/device/LocalNotifications.h"
+#include "platform/device/Permissions.h"
 #include "platform/device/Reachability.h"
 #include "platform/device/SystemScreens.h"
 #include "platform/input/AccelerometerSystem.h"
 #include "platform/input/ScriptPointer.h"
+#include "platform/media/Cameras.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
@@ -44,6 +46,10 @@ struct AppOptions {
     std::string remoteConfigFile;      // stands for the remote-configuration server (else the settings')
     bool desktopNotifications = false; // show due notifications on the desktop too (else only logged)
     std::string ads;                   // the local ad networks' behaviour, "interstitial=fill,latency=2"
+    // Synthetic cameras ("front,back", "front", "none"); empty: the machine's cameras in a
+    // window, a front and a rear synthetic camera headless.
+    std::string cameras;
+    bool refusePermissions = false; // the player refuses every permission asked for
 };
 
 class App {
@@ -66,6 +72,10 @@ public:
     qz::KeyValueStore& store() { return *store_; }
     qz::Reachability& network() { return network_; }
     qz::Haptics& haptics() { return haptics_; }
+    qz::Permissions& permissions() { return permissions_; }
+    qz::Cameras& cameras() { return *cameras_; }
+    // Synthetic cameras from a list ("front,back", "none") from now on; false for a bad list.
+    bool UseSyntheticCameras(const std::string& list);
     qz::AnalyticsService& analytics() { return *analytics_; }
     qz::RemoteConfig& remoteConfig() { return *remoteConfig_; }
     qz::CrashReporter& crashes() { return *crashes_; }
@@ -99,6 +109,8 @@ private:
     qz::Reachability network_;
     qz::Haptics haptics_;
     qz::SystemScreens screens_;
+    qz::Permissions permissions_;
+    std::unique_ptr<qz::Cameras> cameras_;
     std::unique_ptr<qz::AnalyticsService> analytics_;
     std::unique_ptr<qz::LocalNotifications> notifications_;
     std::unique_ptr<qz::CrashReporter> crashes_;

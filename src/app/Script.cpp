@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Taps.h"
 #include "platform/input/Input.h"
+#include "platform/media/SyntheticCameras.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
 #include "platform/services/AnalyticsService.h"
@@ -85,6 +86,14 @@ bool ParseStep(const ordered_json& j, size_t i, ScriptStep& s, std::string* erro
     if (key == "network") return wantBool(Kind::Network);
     if (key == "focus") return wantBool(Kind::Focus);
     if (key == "pause") return wantBool(Kind::Pause);
+    if (key == "permissions") return wantBool(Kind::Permissions);
+    if (key == "cameras") {
+        if (!v.is_string() || !qz::SyntheticCameras::ParseList(v.get<std::string>()))
+            return Fail(error, i, "\"cameras\" takes \"front,back\", \"front\", \"back\" or \"none\"");
+        s.kind = Kind::Cameras;
+        s.text = v.get<std::string>();
+        return true;
+    }
     if (key == "quit") {
         if (v != true) return Fail(error, i, "\"quit\" takes true");
         s.kind = Kind::Quit;
@@ -189,6 +198,12 @@ bool RunStep(App& app, const ScriptStep& s) {
         break;
     case Kind::Screenshot:
         if (!app.Screenshot(s.text)) qz::Log::Error("screenshot \"{}\" could not be saved", s.text);
+        break;
+    case Kind::Cameras:
+        app.UseSyntheticCameras(s.text);
+        break;
+    case Kind::Permissions:
+        app.permissions().SetPlayerGrants(s.flag);
         break;
     case Kind::DependencyStatus:
         app.analytics().SetDependencyStatus(*qz::DependencyStatusFromName(s.text));

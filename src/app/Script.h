@@ -10,6 +10,8 @@
 //   {"pause": true|false}
 //   {"clock": "YYYY-MM-DDTHH:MM:SS"}
 //   {"screenshot": "file.png"}
+//   {"cameras": "front,back"}    synthetic cameras from now on ("front", "back", "none", ...)
+//   {"permissions": true|false}  whether the player grants the permissions asked from now on
 //   {"dependency_status": "Available"}  what the analytics service's dependency check answers
 //   {"remote_config": "FILE"}    the file that stands for the remote-configuration server
 //   {"crash": "signal"|"exception"}  crashes the game (SIGSEGV, or an uncaught exception)
@@ -39,6 +41,8 @@ struct ScriptStep {
         Pause,
         Clock,
         Screenshot,
+        Cameras,
+        Permissions,
         DependencyStatus,
         RemoteConfig,
         Crash,
@@ -49,9 +53,10 @@ struct ScriptStep {
     Kind kind = Kind::Frames;
     double seconds = 0; // Wait
     int64_t frames = 0; // Frames
-    // Tap: object name; Screenshot, RemoteConfig: file; DependencyStatus: the status; Crash: how.
+    // Tap: object name; Screenshot, RemoteConfig: file; DependencyStatus: the status; Crash: how;
+    // Cameras: the list.
     std::string text;
-    bool flag = false;  // Hold, Network, Focus, Pause
+    bool flag = false;  // Hold, Network, Focus, Pause, Permissions
     glm::vec3 accel{0}; // Accel
     int64_t clock = 0;  // Clock: local seconds
 };
