@@ -9,10 +9,13 @@
 
 namespace {
 
-// Runs the shell words `args` after the game binary and reads what `redirect` leaves on the pipe.
-GameRun Run(const std::string& args, int timeoutSeconds, const char* redirect) {
-    std::string command = "ulimit -c 0; SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy timeout -s KILL " +
-                          std::to_string(timeoutSeconds) + " " + QUENZY_EXE + " " + args + redirect;
+// Runs `program` with the shell words `args` (in `folder` when given) and reads what `redirect`
+// leaves on the pipe. A run that crashes leaves no core file.
+GameRun Run(const std::string& program, const std::string& args, const std::string& folder,
+            int timeoutSeconds, const char* redirect) {
+    std::string command = (folder.empty() ? "" : "cd '" + folder + "' && ") +
+                          "ulimit -c 0; SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy timeout -s KILL " +
+                          std::to_string(timeoutSeconds) + " " + program + " " + args + redirect;
     GameRun r;
     FILE* p = popen(command.c_str(), "r");
     std::array<char, 512> buf{};
@@ -26,11 +29,16 @@ GameRun Run(const std::string& args, int timeoutSeconds, const char* redirect) {
 } // namespace
 
 GameRun RunGame(const std::string& args, int timeoutSeconds) {
-    return Run(args, timeoutSeconds, " 2>&1 1>/dev/null");
+    return RunProgram(QUENZY_EXE, args, "", timeoutSeconds);
+}
+
+GameRun RunProgram(const std::string& program, const std::string& args, const std::string& folder,
+                   int timeoutSeconds) {
+    return Run(program, args, folder, timeoutSeconds, " 2>&1 1>/dev/null");
 }
 
 std::string GameOutput(const std::string& args, int timeoutSeconds) {
-    return Run(args, timeoutSeconds, " 2>/dev/null").stderrText;
+    return Run(QUENZY_EXE, args, "", timeoutSeconds, " 2>/dev/null").stderrText;
 }
 
 int Lines(const std::string& text) {

@@ -12,6 +12,9 @@ struct GameRun {
 // output thrown away; gives up after `timeoutSeconds` (exit code 124). A run that crashes leaves
 // no core file.
 GameRun RunGame(const std::string& args, int timeoutSeconds = 120);
+// The same for any program (an installed copy of the game, cmake), run in `folder` when given.
+GameRun RunProgram(const std::string& program, const std::string& args, const std::string& folder = "",
+                   int timeoutSeconds = 120);
 
 // Runs the game with `args` like RunGame and gives what it printed on its standard output.
 std::string GameOutput(const std::string& args, int timeoutSeconds = 120);

@@ -9,8 +9,8 @@ namespace {
 constexpr double kDueSlack = 1e-6;
 } // namespace
 
-AnswerQueue::AnswerQueue(Engine& engine) : engine_(engine) {
-    engine_.AddSystem(this);
+AnswerQueue::AnswerQueue(Engine& engine, SystemOrder order) : engine_(engine) {
+    engine_.AddSystem(this, order);
 }
 
 AnswerQueue::~AnswerQueue() {

@@ -16,8 +16,9 @@ class AnswerQueue : public FrameSystem {
 public:
     static constexpr int64_t kAnswerFrames = 2;
 
-    // Takes part in `engine`'s frames until destroyed; `engine` must outlive it.
-    explicit AnswerQueue(Engine& engine);
+    // Takes part in `engine`'s frames, at `order` in each phase, until destroyed; `engine` must
+    // outlive it.
+    explicit AnswerQueue(Engine& engine, SystemOrder order = SystemOrder::Mediation);
     ~AnswerQueue() override;
     AnswerQueue(const AnswerQueue&) = delete;
     AnswerQueue& operator=(const AnswerQueue&) = delete;
