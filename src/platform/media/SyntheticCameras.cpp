@@ -16,7 +16,7 @@ struct Rgb {
 // time: what depends on the row only is worked out once per frame.
 class TestPicture {
 public:
-    TestPicture(int w, int h, double t, bool front) : w_(w), h_(h), rows_(size_t(h)) {
+    TestPicture(int w, int h, double t, bool front) : w_(w), rows_(size_t(h)) {
         for (int y = 0; y < h; ++y) {
             const float fy = (float(y) + 0.5f) / float(h);
             Row& r = rows_[size_t(y)];
@@ -61,7 +61,7 @@ private:
         int tileRow;
         float fy;
     };
-    int w_, h_;
+    int w_;
     std::vector<Row> rows_;
     float drift_ = 0, ballX_ = 0, ballY_ = 0, ballR2_ = 0;
 };
