@@ -75,7 +75,7 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
         for (const std::string& p : problems)
             qz::Log::Warning("--ads: {}; kept the default", p);
     }
-    attribution_ = std::make_unique<qz::LocalAttribution>(*store_);
+    attribution_ = std::make_unique<qz::LocalAttribution>(store_->Db());
     auto reachable = [this] { return network_.IsReachable(); };
     mediation_ = std::make_unique<qz::LocalMediation>(*engine_, adSettings_, reachable);
     secondary_ = std::make_unique<qz::LocalSecondaryAds>(*engine_, adSettings_, reachable);
