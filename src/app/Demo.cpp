@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "ads/AdsManager.h"
 #include "app/App.h"
 #include "app/Script.h"
 #include "platform/runtime/Log.h"
@@ -17,14 +18,25 @@ void Shot(App& app, const std::string& outDir, const char* name) {
 
 // One step of the demo: what it does, then scripted-play steps.
 struct DemoStep {
-    const char* say;        // printed before the steps run; null for none
-    const char* steps;      // scripted-play steps, JSON
-    const char* screenshot; // saved after the steps; null for none
+    const char* say;            // printed before the steps run; null for none
+    const char* steps;          // scripted-play steps, JSON
+    const char* screenshot;     // saved after the steps; null for none
+    void (*action)() = nullptr; // run before the steps; null for none
 };
+
+// An unlock offer's rewarded ad, asked for as the drink scene's unlock buttons do.
+void OfferRewardedUnlock() {
+    if (!AdsManager::ins) return;
+    AdsManager::ins->ShowRewardedAd(
+        "", [] { std::printf("           the ad was watched to its end: the unlock is granted\n"); },
+        [] { std::printf("           no reward: the item stays locked\n"); });
+}
 
 // Boot, the menu, a drink picked and poured, tipped up to drink it dry, then shaken to refill.
 const DemoStep kDemo[] = {
-    {"the loading screen fills its bar", R"js([{"wait": 1.0}])js", "01-loading.png"},
+    {"the loading screen fills its bar; the test ad networks will fill interstitials and rewarded ads",
+     R"js([{"ads": {"interstitial": "fill", "rewarded": "fill", "latency": 0.5}}, {"wait": 1.0}])js",
+     "01-loading.png"},
     {"the menu opens", R"js([{"wait": 6.5}])js", "02-menu.png"},
     {"tap Play: the drink picker", R"js([{"tap": "Btn_OpenPlayMode"}, {"wait": 1.0}])js", "03-picker.png"},
     {"page right twice",
@@ -41,6 +53,14 @@ const DemoStep kDemo[] = {
          {"accel": [-3, 0, 0]}, {"frames": 1}, {"accel": [3, 0, 0]}, {"frames": 1}, {"accel": [-3, 0, 0]}, {"frames": 1},
          {"accel": [3, 0, 0]}, {"frames": 1}, {"accel": [0, -1, 0]}, {"wait": 4.0}])js",
      "09-refilling.png"},
+    {"tap Back: past the capping interval an interstitial covers the game",
+     R"js([{"tap": "Btn_Back"}, {"wait": 1.0}])js", "10-interstitial.png"},
+    {"after five seconds the ad can be closed; the menu opens",
+     R"js([{"wait": 4.5}, {"tap": "adClose"}, {"wait": 1.0}])js", "11-menu-after-ad.png"},
+    {"an unlock offer: a rewarded ad plays, with a bar until its reward",
+     R"js([{"frames": 3}, {"wait": 8.0}])js", "12-rewarded.png", OfferRewardedUnlock},
+    {"watched to its end, the ad is closed", R"js([{"wait": 8.0}, {"tap": "adClose"}, {"wait": 1.0}])js",
+     nullptr},
 };
 
 } // namespace
@@ -58,6 +78,7 @@ int RunDemo(App& app, const std::string& outDir) {
     std::printf("[%6.2f s] scene \"%s\"\n", 0.0, scene.c_str());
     for (const DemoStep& d : kDemo) {
         if (d.say) std::printf("[%6.2f s] %s\n", app.engine().time.time, d.say);
+        if (d.action) d.action();
         std::string error;
         std::optional<Script> script = ParseScript(std::string("{\"steps\": ") + d.steps + "}", &error);
         if (!script) {

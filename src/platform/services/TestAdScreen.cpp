@@ -46,7 +46,7 @@ Label& label(GameObject& o, const std::string& text, float size, glm::vec4 color
 const char* kindName(TestAdKind kind) {
     switch (kind) {
     case TestAdKind::Rewarded:
-        return "rewarded video";
+        return "rewarded";
     case TestAdKind::AppOpen:
         return "app open ad";
     default:
