@@ -207,21 +207,7 @@ TestAdScreen* LocalSecondaryAds::Screen() const {
 
 void LocalSecondaryAds::Initialize(std::function<void()> onComplete) {
     Record(SecondaryCall::Kind::Initialize, "", {});
-    if (initialized_) {
-        if (onComplete) answers_.Later(0, std::move(onComplete));
-        return;
-    }
-    if (onComplete) initWaiters_.push_back(std::move(onComplete));
-    if (initializing_) return;
-    initializing_ = true;
-    answers_.Later(settings_.initSeconds, [this] {
-        initialized_ = true;
-        initializing_ = false;
-        std::vector<std::function<void()>> waiters;
-        waiters.swap(initWaiters_);
-        for (auto& w : waiters)
-            w();
-    });
+    startUp_.Start(settings_.initSeconds, std::move(onComplete));
 }
 
 void LocalSecondaryAds::RunOnMainLoop(std::function<void()> action) {
