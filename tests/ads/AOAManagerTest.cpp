@@ -9,6 +9,7 @@
 #include "platform/services/LocalConsent.h"
 #include "platform/services/LocalMediation.h"
 #include "platform/services/LocalSecondaryAds.h"
+#include "platform/services/TestAdScreen.h"
 
 using SecondaryKind = qz::SecondaryCall::Kind;
 
@@ -161,4 +162,25 @@ TEST(AOAManager, WithoutResumeOnlyTheBootShowsAnAdAndWithoutAppOpenAdsNothingDoe
         g.game.Frames(3);
         EXPECT_FALSE(g.AdOnScreen()) << "allowed " << allowed;
     }
+}
+
+TEST(AOAManager, TheFocusGainAfterAnInterstitialClosesOffersTheAppOpenAdLikeAnyOther) {
+    NetworkGame g("latency=0.2,app_open=fill,interstitial=fill");
+    AdsSDK::ins->AOA_IsShow = false; // keep the boot's offer out of the way
+    g.game.Wait(26);
+    AdsSDK::ins->AOA_IsShow = true;
+    ASSERT_TRUE(AOAManager::ins->IsAdAvailable());
+    g.screen->Navigate();
+    g.game.Frames(3);
+    ASSERT_TRUE(g.game.app().mediation().Screen());
+    g.game.Wait(qz::TestAdScreen::kInterstitialLock + 0.1);
+    g.game.Tap("adClose"); // the game's screen comes back: the focus returns
+    g.game.Frames(3);
+    EXPECT_TRUE(g.game.app().secondaryAds().Screen()) << "the app-open ad follows the interstitial";
+    EXPECT_EQ(g.game.engine().time.timeScale, 0.0f);
+    EXPECT_EQ(g.screen->navigations, 1) << "the navigation ran once, behind the app-open ad";
+    g.game.Tap("adClose");
+    g.game.Frames(3);
+    EXPECT_FALSE(g.AdOnScreen()) << "its own close brings no further ad";
+    EXPECT_EQ(g.game.engine().time.timeScale, 1.0f);
 }

@@ -45,6 +45,8 @@ TestAdScreen& TestAdScreen::Open(Engine& engine, TestAdKind kind, const std::str
     screen.Build(source);
     ++open_;
     Input::Get().captured = true;
+    // On a phone the ad is a screen of its own: the game loses the focus while it is up.
+    engine.NotifyFocus(false);
     screen.Refresh();
     return screen;
 }
@@ -151,6 +153,7 @@ void TestAdScreen::Close() {
     if (closed_) return;
     closed_ = true;
     engine().Destroy(gameObject());
+    engine().NotifyFocus(true); // the game's screen is back
     if (events_.closed) events_.closed(earned_);
 }
 
