@@ -16,6 +16,7 @@
 #include "app/Dump.h"
 #include "app/Script.h"
 #include "app/WindowRun.h"
+#include "platform/media/SyntheticCameras.h"
 #include "platform/render/Pictures.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
@@ -48,8 +49,9 @@ constexpr int kMaxQuitAfterFrames = 86400 * 60;
 
 int main(int argc, char** argv) {
     CLI::App cli{"Quenzy: a bubble-tea drink you tilt to sip"};
-    bool headless = false, offline = false, events = false, window = false;
-    std::string dataDir = qz::DefaultDataDir(), clock, scriptPath, dumpPath, outDir = "quenzy-demo", artDir;
+    bool headless = false, offline = false, events = false, window = false, notifications = false;
+    std::string dataDir = qz::DefaultDataDir(), clock, scriptPath, dumpPath, outDir = "quenzy-demo", artDir,
+                remoteConfig;
     cli.add_flag("--headless", headless, "Run without a window, on a virtual clock");
     cli.add_flag("--window", window, "Run a script in a window (on the virtual clock), e.g. for screenshots");
     cli.add_option("--data-dir", dataDir, "Folder of the saved game")->capture_default_str();
@@ -62,6 +64,15 @@ int main(int argc, char** argv) {
     cli.add_option("--art", artDir,
                    "Folder of real art: its pictures replace the generated ones of the same path");
     cli.add_flag("--events", events, "Print the stored analytics events and exit");
+    std::string cameras;
+    bool refusePermissions = false;
+    cli.add_option("--cameras", cameras,
+                   "Synthetic cameras instead of the machine's: front,back | front | back | none");
+    cli.add_flag("--refuse-permissions", refusePermissions,
+                 "The player refuses every permission (the camera)");
+    cli.add_flag("--notifications", notifications, "Print the scheduled notifications and exit");
+    cli.add_option("--remote-config", remoteConfig,
+                   "JSON file that stands for the remote-configuration server");
     std::string ads;
     cli.add_option("--ads", ads,
                    "The local ad networks: KEY=VALUE,... with interstitial, rewarded, banner, app_open = "
@@ -89,6 +100,12 @@ int main(int argc, char** argv) {
     AppOptions options;
     options.dataDir = dataDir;
     options.offline = offline;
+    if (!cameras.empty() && !qz::SyntheticCameras::ParseList(cameras))
+        return UsageError("--cameras takes front,back | front | back | none, not \"" + cameras + "\"");
+    options.cameras = cameras;
+    options.refusePermissions = refusePermissions;
+    options.remoteConfigFile = remoteConfig;
+    options.desktopNotifications = true;
     if (clockOption->count() > 0) {
         options.clock = qz::WallClock::Parse(clock);
         if (!options.clock) return UsageError("--clock takes the local time as YYYY-MM-DDTHH:MM:SS");
@@ -119,11 +136,13 @@ int main(int argc, char** argv) {
     }
     if (window && !HasDisplay()) return UsageError("--window needs a display");
     if (!dumpPath.empty() && !script) return UsageError("--dump needs --script");
-    if (!headless && !events && !HasDisplay()) {
+    bool listing = events || notifications;
+    if (events && notifications) return UsageError("--events and --notifications exclude each other");
+    if (!headless && !listing && !HasDisplay()) {
         std::printf("No display found: playing the headless demo instead.\n");
         headless = true;
     }
-    options.window = !headless && !events;
+    options.window = !headless && !listing;
 
     // Opening the data folder reports its own failure in the one line below.
     qz::Log::SetEcho(false);
@@ -134,8 +153,9 @@ int main(int argc, char** argv) {
         return kExitDataFolder;
     }
     // A scripted run's output is its dump, the event listing its own text.
-    qz::Log::SetEcho(!script && !events);
+    qz::Log::SetEcho(!script && !listing);
     if (events) return PrintEvents(*app);
+    if (notifications) return PrintNotifications(*app);
     if (options.window && !script) return RunWindow(*app, quitAfterFrames);
     if (!script && quitAfterFrames > 0) {
         app->Start();

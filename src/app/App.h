@@ -10,11 +10,15 @@
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/anim/TweenSystem.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/device/DesktopNotifier.h"
 #include "platform/device/Haptics.h"
+#include "platform/device/LocalNotifications.h"
+#include "platform/device/Permissions.h"
 #include "platform/device/Reachability.h"
 #include "platform/device/SystemScreens.h"
 #include "platform/input/AccelerometerSystem.h"
 #include "platform/input/ScriptPointer.h"
+#include "platform/media/Cameras.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
@@ -22,21 +26,30 @@
 #include "platform/runtime/Engine.h"
 #include "platform/services/AdUnitSettings.h"
 #include "platform/services/AnalyticsService.h"
+#include "platform/services/CrashReporter.h"
 #include "platform/services/LocalAdSettings.h"
 #include "platform/services/LocalAttribution.h"
 #include "platform/services/LocalConsent.h"
 #include "platform/services/LocalMediation.h"
 #include "platform/services/LocalSecondaryAds.h"
+#include "platform/services/RemoteConfig.h"
+#include "platform/services/ServiceAnswers.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/UiSystem.h"
 
 struct AppOptions {
-    std::string dataDir;          // the data folder (created when missing)
-    std::optional<int64_t> clock; // the local wall clock at start; the machine's when empty
-    bool offline = false;         // report no network from the start
-    bool window = false;          // draw into a window (else headless, on a virtual clock)
-    bool vsync = true;            // a window waits for the display between frames
-    std::string ads;              // the local ad networks' behaviour, "interstitial=fill,latency=2"
+    std::string dataDir;               // the data folder (created when missing)
+    std::optional<int64_t> clock;      // the local wall clock at start; the machine's when empty
+    bool offline = false;              // report no network from the start
+    bool window = false;               // draw into a window (else headless, on a virtual clock)
+    bool vsync = true;                 // a window waits for the display between frames
+    std::string remoteConfigFile;      // stands for the remote-configuration server (else the settings')
+    bool desktopNotifications = false; // show due notifications on the desktop too (else only logged)
+    std::string ads;                   // the local ad networks' behaviour, "interstitial=fill,latency=2"
+    // Synthetic cameras ("front,back", "front", "none"); empty: the machine's cameras in a
+    // window, a front and a rear synthetic camera headless.
+    std::string cameras;
+    bool refusePermissions = false; // the player refuses every permission asked for
 };
 
 class App {
@@ -59,7 +72,14 @@ public:
     qz::KeyValueStore& store() { return *store_; }
     qz::Reachability& network() { return network_; }
     qz::Haptics& haptics() { return haptics_; }
+    qz::Permissions& permissions() { return permissions_; }
+    qz::Cameras& cameras() { return *cameras_; }
+    // Synthetic cameras from a list ("front,back", "none") from now on; false for a bad list.
+    bool UseSyntheticCameras(const std::string& list);
     qz::AnalyticsService& analytics() { return *analytics_; }
+    qz::RemoteConfig& remoteConfig() { return *remoteConfig_; }
+    qz::CrashReporter& crashes() { return *crashes_; }
+    qz::LocalNotifications& notifications() { return *notifications_; }
     qz::AccelerometerSystem& accelerometers() { return *accelerometers_; }
     // Null in headless runs.
     qz::WindowEvents* windowEvents() { return windowEvents_.get(); }
@@ -74,10 +94,14 @@ public:
     const AppOptions& options() const { return options_; }
 
     static constexpr float kHeadlessFrame = 1.0f / 60.0f; // virtual frame time, s
+    static constexpr uint64_t kHeadlessGuidSeed = 0x5eed; // headless runs make the same ids each time
 
 private:
     App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
-        std::unique_ptr<qz::AnalyticsService> analytics);
+        std::unique_ptr<qz::AnalyticsService> analytics,
+        std::unique_ptr<qz::LocalNotifications> notifications);
+
+    void SetUpAnalytics();
 
     AppOptions options_;
     // Declared first so it goes last: components may still write on teardown.
@@ -85,7 +109,11 @@ private:
     qz::Reachability network_;
     qz::Haptics haptics_;
     qz::SystemScreens screens_;
+    qz::Permissions permissions_;
+    std::unique_ptr<qz::Cameras> cameras_;
     std::unique_ptr<qz::AnalyticsService> analytics_;
+    std::unique_ptr<qz::LocalNotifications> notifications_;
+    std::unique_ptr<qz::CrashReporter> crashes_;
     std::unique_ptr<qz::Engine> engine_;
     // The engine's platform pieces, in the order they join the frame; they go before the engine.
     std::unique_ptr<qz::Renderer> renderer_;           // the window's, or made at the first screenshot
@@ -105,4 +133,8 @@ private:
     std::unique_ptr<qz::LocalMediation> mediation_;
     std::unique_ptr<qz::LocalSecondaryAds> secondary_;
     std::unique_ptr<qz::LocalConsent> consent_;
+    // The analytics service's asynchronous answers, and those of its remote configuration.
+    std::unique_ptr<qz::ServiceAnswers> serviceAnswers_;
+    std::unique_ptr<qz::RemoteConfig> remoteConfig_;
+    std::unique_ptr<qz::DesktopNotifier> desktop_;
 };

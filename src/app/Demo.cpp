@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "ads/AdsManager.h"
 #include "app/App.h"
 #include "app/Script.h"
 #include "platform/runtime/Log.h"
@@ -18,23 +17,17 @@ void Shot(App& app, const std::string& outDir, const char* name) {
 
 // One step of the demo: what it does, then scripted-play steps.
 struct DemoStep {
-    const char* say;            // printed before the steps run; null for none
-    const char* steps;          // scripted-play steps, JSON
-    const char* screenshot;     // saved after the steps; null for none
-    void (*action)() = nullptr; // run before the steps; null for none
+    const char* say;        // printed before the steps run; null for none
+    const char* steps;      // scripted-play steps, JSON
+    const char* screenshot; // saved after the steps; null for none
 };
 
-// An unlock offer's rewarded ad, asked for as the drink scene's unlock buttons do.
-void OfferRewardedUnlock() {
-    if (!AdsManager::ins) return;
-    AdsManager::ins->ShowRewardedAd(
-        "", [] { std::printf("           the ad was watched to its end: the unlock is granted\n"); },
-        [] { std::printf("           no reward: the item stays locked\n"); });
-}
-
-// Boot, the menu, a drink picked and poured, tipped up to drink it dry, then shaken to refill.
+// Boot, the menu, a drink picked and poured, tipped up to drink it dry, then shaken to refill;
+// an interstitial on the way back to the menu; then a drink of the player's own built from the DIY
+// gallery and saved into it, and a topping unlocked with a rewarded video; back in the menu a chat
+// turn and a video call.
 const DemoStep kDemo[] = {
-    {"the loading screen fills its bar; the test ad networks will fill interstitials and rewarded ads",
+    {"the loading screen fills its bar; the test ad networks will fill an interstitial and a rewarded ad",
      R"js([{"ads": {"interstitial": "fill", "rewarded": "fill", "latency": 0.5}}, {"wait": 1.0}])js",
      "01-loading.png"},
     {"the menu opens", R"js([{"wait": 6.5}])js", "02-menu.png"},
@@ -54,13 +47,46 @@ const DemoStep kDemo[] = {
          {"accel": [3, 0, 0]}, {"frames": 1}, {"accel": [0, -1, 0]}, {"wait": 4.0}])js",
      "09-refilling.png"},
     {"tap Back: past the capping interval an interstitial covers the game",
-     R"js([{"tap": "Btn_Back"}, {"wait": 1.0}])js", "10-interstitial.png"},
-    {"after five seconds the ad can be closed; the menu opens",
-     R"js([{"wait": 4.5}, {"tap": "adClose"}, {"wait": 1.0}])js", "11-menu-after-ad.png"},
-    {"an unlock offer: a rewarded ad plays, with a bar until its reward",
-     R"js([{"frames": 3}, {"wait": 8.0}])js", "12-rewarded.png", OfferRewardedUnlock},
-    {"watched to its end, the ad is closed", R"js([{"wait": 8.0}, {"tap": "adClose"}, {"wait": 1.0}])js",
+     R"js([{"tap": "Btn_Back"}, {"wait": 1.0}])js", "09a-interstitial.png"},
+    {"after five seconds the ad can be closed: the menu",
+     R"js([{"ads": {"interstitial": "no-fill"}}, {"wait": 4.5}, {"tap": "adClose"}, {"wait": 1.0}])js",
      nullptr},
+    {"tap DIY: the gallery of saved drinks", R"js([{"tap": "Btn_DIYMode"}, {"wait": 1.0}])js",
+     "10-gallery.png"},
+    {"add a drink and pick milk 3",
+     R"js([{"tap": "btn_addDIY"}, {"wait": 0.5}, {"tap": "SelectMilk(3)"}, {"wait": 0.5}])js", "11-milk.png"},
+    {"confirm and hold a finger down to pour",
+     R"js([{"tap": "Btn_OK_DIY"}, {"wait": 0.5}, {"hold": true}, {"wait": 3.0}])js", "12-pour.png"},
+    {"keep holding until the cup is full", R"js([{"wait": 6.0}, {"hold": false}, {"wait": 0.6}])js",
+     "13-toppings.png"},
+    {"drop in seventeen toppings",
+     R"js([{"tap": "Btn_InstantiateTopping(0)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(1)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(2)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(3)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(4)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(5)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(0)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(1)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(2)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(3)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(4)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(5)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(0)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(1)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(2)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(3)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(4)"}, {"frames": 4}, {"wait": 1.0}])js",
+     "14-shake.png"},
+    {"shake to mix: the finished drink",
+     R"js([{"accel": [3, -1, 0]}, {"frames": 1}, {"accel": [-3, -1, 0]}, {"frames": 1}, {"accel": [3, -1, 0]}, {"frames": 1}, {"accel": [-3, -1, 0]}, {"frames": 1}, {"accel": [3, -1, 0]}, {"frames": 1}, {"accel": [-3, -1, 0]}, {"frames": 1}, {"accel": [3, -1, 0]}, {"frames": 1}, {"accel": [-3, -1, 0]}, {"frames": 1}, {"accel": [3, -1, 0]}, {"frames": 1}, {"accel": [-3, -1, 0]}, {"frames": 1}, {"accel": [3, -1, 0]}, {"frames": 1}, {"accel": [-3, -1, 0]}, {"frames": 1}, {"accel": [3, -1, 0]}, {"frames": 1}, {"accel": [-3, -1, 0]}, {"frames": 1}, {"accel": [3, -1, 0]}, {"frames": 1}, {"accel": [-3, -1, 0]}, {"frames": 1}, {"accel": [3, -1, 0]}, {"frames": 1}, {"accel": [-3, -1, 0]}, {"frames": 1}, {"accel": [3, -1, 0]}, {"frames": 1}, {"accel": [-3, -1, 0]}, {"frames": 1}, {"accel": [3, -1, 0]}, {"frames": 1}, {"accel": [0, -1, 0]}, {"wait": 1.0}])js",
+     "15-finished.png"},
+    {"save it: the new drink opens to drink", R"js([{"tap": "Btn_DoneDIY"}, {"wait": 10.0}])js",
+     "16-own-drink.png"},
+    {"a locked topping offers itself for a video: watch it",
+     R"js([{"tap": "Btn_ShowOfferTopping(13)"}, {"wait": 0.5}, {"tap": "Btn_watchAds"}, {"wait": 8.0}])js",
+     "16a-rewarded.png"},
+    {"watched to its end and closed: the topping is unlocked",
+     R"js([{"wait": 8.0}, {"tap": "adClose"}, {"wait": 1.0}])js", "16b-unlocked.png"},
+    {"back to the menu's gallery",
+     R"js([{"tap": "Btn_Back"}, {"wait": 1.0}, {"tap": "Btn_DIYMode"}, {"wait": 1.0}])js",
+     "17-gallery-one.png"},
+    {"back home, then Chat: ask Mochi a question",
+     R"js([{"tap": "Btn_BackToMenu"}, {"wait": 1.0}, {"tap": "Btn_ChatMode"}, {"wait": 0.5}, {"tap": "AddChat(1)"},
+         {"frames": 2}])js",
+     "18-chat-typing.png"},
+    {"a second later Mochi's answer is in", R"js([{"wait": 1.2}])js", "19-chat-answer.png"},
+    {"back, then Video Call: Mochi rings",
+     R"js([{"tap": "Btn_BackToMenu"}, {"wait": 0.5}, {"tap": "Btn_VideoMode"}, {"wait": 0.5},
+         {"tap": "OnItemClick(0)"}, {"wait": 1.5}])js",
+     "20-ringing.png"},
+    {"answer: the call, with the front camera in the corner",
+     R"js([{"tap": "OnButtonAnswerClick"}, {"wait": 1.5}])js", "21-call.png"},
+    {"end the call: back on the list", R"js([{"tap": "OnEndCall"}, {"wait": 0.5}])js", nullptr},
 };
 
 } // namespace
@@ -78,7 +104,6 @@ int RunDemo(App& app, const std::string& outDir) {
     std::printf("[%6.2f s] scene \"%s\"\n", 0.0, scene.c_str());
     for (const DemoStep& d : kDemo) {
         if (d.say) std::printf("[%6.2f s] %s\n", app.engine().time.time, d.say);
-        if (d.action) d.action();
         std::string error;
         std::optional<Script> script = ParseScript(std::string("{\"steps\": ") + d.steps + "}", &error);
         if (!script) {
@@ -102,5 +127,10 @@ int RunDemo(App& app, const std::string& outDir) {
 
 int PrintEvents(App& app) {
     std::fputs(app.analytics().FormatEvents().c_str(), stdout);
+    return 0;
+}
+
+int PrintNotifications(App& app) {
+    std::fputs(app.notifications().FormatScheduled().c_str(), stdout);
     return 0;
 }

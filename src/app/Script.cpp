@@ -3,10 +3,16 @@
 #include "app/App.h"
 #include "app/Taps.h"
 #include "platform/input/Input.h"
+#include "platform/media/SyntheticCameras.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/services/RemoteConfig.h"
 #include "platform/services/LocalAdSettings.h"
 #include "platform/storage/Json.h"
+
+#include <csignal>
+#include <stdexcept>
 
 namespace {
 
@@ -55,10 +61,39 @@ bool ParseStep(const ordered_json& j, size_t i, ScriptStep& s, std::string* erro
         s.text = v.get<std::string>();
         return true;
     }
+    if (key == "dependency_status") {
+        if (!v.is_string() || !qz::DependencyStatusFromName(v.get<std::string>()))
+            return Fail(error, i,
+                        "\"dependency_status\" takes a status such as \"Available\" or \"UnavailableOther\"");
+        s.kind = Kind::DependencyStatus;
+        s.text = v.get<std::string>();
+        return true;
+    }
+    if (key == "remote_config") {
+        if (!v.is_string()) return Fail(error, i, "\"remote_config\" takes a file name (\"\" for none)");
+        s.kind = Kind::RemoteConfig;
+        s.text = v.get<std::string>();
+        return true;
+    }
+    if (key == "crash") {
+        if (v != "signal" && v != "exception")
+            return Fail(error, i, "\"crash\" takes \"signal\" or \"exception\"");
+        s.kind = Kind::Crash;
+        s.text = v.get<std::string>();
+        return true;
+    }
     if (key == "hold") return wantBool(Kind::Hold);
     if (key == "network") return wantBool(Kind::Network);
     if (key == "focus") return wantBool(Kind::Focus);
     if (key == "pause") return wantBool(Kind::Pause);
+    if (key == "permissions") return wantBool(Kind::Permissions);
+    if (key == "cameras") {
+        if (!v.is_string() || !qz::SyntheticCameras::ParseList(v.get<std::string>()))
+            return Fail(error, i, "\"cameras\" takes \"front,back\", \"front\", \"back\" or \"none\"");
+        s.kind = Kind::Cameras;
+        s.text = v.get<std::string>();
+        return true;
+    }
     if (key == "quit") {
         if (v != true) return Fail(error, i, "\"quit\" takes true");
         s.kind = Kind::Quit;
@@ -164,6 +199,22 @@ bool RunStep(App& app, const ScriptStep& s) {
     case Kind::Screenshot:
         if (!app.Screenshot(s.text)) qz::Log::Error("screenshot \"{}\" could not be saved", s.text);
         break;
+    case Kind::Cameras:
+        app.UseSyntheticCameras(s.text);
+        break;
+    case Kind::Permissions:
+        app.permissions().SetPlayerGrants(s.flag);
+        break;
+    case Kind::DependencyStatus:
+        app.analytics().SetDependencyStatus(*qz::DependencyStatusFromName(s.text));
+        break;
+    case Kind::RemoteConfig:
+        app.remoteConfig().SetServerFile(s.text);
+        break;
+    case Kind::Crash:
+        qz::Log::Error("scripted crash: {}", s.text);
+        if (s.text == "signal") std::raise(SIGSEGV);
+        throw std::runtime_error("scripted crash");
     case Kind::Quit:
         e.NotifyQuit();
         return false;

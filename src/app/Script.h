@@ -10,6 +10,11 @@
 //   {"pause": true|false}
 //   {"clock": "YYYY-MM-DDTHH:MM:SS"}
 //   {"screenshot": "file.png"}
+//   {"cameras": "front,back"}    synthetic cameras from now on ("front", "back", "none", ...)
+//   {"permissions": true|false}  whether the player grants the permissions asked from now on
+//   {"dependency_status": "Available"}  what the analytics service's dependency check answers
+//   {"remote_config": "FILE"}    the file that stands for the remote-configuration server
+//   {"crash": "signal"|"exception"}  crashes the game (SIGSEGV, or an uncaught exception)
 //   {"quit": true}               the quit notification, then the run ends
 //   {"ads": {"interstitial": "fill" | "no-fill" | "display-fail", "rewarded": ..., "banner": ...,
 //            "app_open": ..., "latency": seconds}}   the local ad networks from the next request on
@@ -36,6 +41,11 @@ struct ScriptStep {
         Pause,
         Clock,
         Screenshot,
+        Cameras,
+        Permissions,
+        DependencyStatus,
+        RemoteConfig,
+        Crash,
         Quit,
         Ads,
         Consent
@@ -43,8 +53,9 @@ struct ScriptStep {
     Kind kind = Kind::Frames;
     double seconds = 0; // Wait
     int64_t frames = 0; // Frames
-    std::string text;   // Tap: object name; Screenshot: file
-    bool flag = false;  // Hold, Network, Focus, Pause
+    std::string text;   // Tap: object name; Screenshot, RemoteConfig: file; DependencyStatus: status;
+                        // Crash: how; Cameras: list
+    bool flag = false;  // Hold, Network, Focus, Pause, Permissions
     glm::vec3 accel{0}; // Accel
     int64_t clock = 0;  // Clock: local seconds
 };

@@ -9,6 +9,7 @@
 #include "analytics/FirebaseManager.h"
 #include "audio/SoundManager.h"
 #include "audio/VibrationsManager.h"
+#include "notify/NotificationManager.h"
 #include "scenes/SceneKit.h"
 
 namespace {
@@ -50,4 +51,5 @@ void AddServiceManagers(qz::Engine& engine) {
     engine.CreateObject("MaxManager").AddComponent<MaxManager>();
     engine.CreateObject("AdmobManager").AddComponent<AdmobManager>();
     engine.CreateObject("AOAManager").AddComponent<AOAManager>();
+    engine.CreateObject("NotificationManager").AddComponent<NotificationManager>();
 }

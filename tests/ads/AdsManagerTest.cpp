@@ -38,7 +38,10 @@ struct AdsGame {
     explicit AdsGame(bool analyticsReady = true, bool offline = false) {
         game.options.offline = offline;
         game.Launch();
-        if (analyticsReady) MarkAnalyticsReady(game);
+        if (analyticsReady)
+            MarkAnalyticsReady(game);
+        else
+            AnswerDependencyCheck(game, qz::DependencyStatus::UnavailableOther);
         qz::GameObject& o = game.engine().CreateObject("TestScreen");
         game.engine().DontDestroyOnLoad(o);
         screen = &o.AddComponent<Navigator>();

@@ -11,21 +11,10 @@
 #include "support/GameHarness.h"
 #include "support/RunGame.h"
 
-namespace {
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-} // namespace
-
 TEST(CrossProcessDeterminism, TwoProcessesPlayingOneDrinkWithToppingsDumpTheSameWorld) {
     TempDir dir;
-    const std::string script = dir.path() + "/drink.json", data = dir.path() + "/data";
-    std::ofstream(script) << R"js({"steps": [{"wait": 7}, {"tap": "Btn_OpenPlayMode"}, {"wait": 0.5},
+    const std::string data = dir.path() + "/data";
+    const std::string drink = R"js({"steps": [{"wait": 7}, {"tap": "Btn_OpenPlayMode"}, {"wait": 0.5},
         {"tap": "Btn_Drink"}, {"wait": 1}, {"tap": "Btn_InstantiateTopping(0)"}, {"tap": "Btn_InstantiateTopping(12)"},
         {"tap": "Btn_InstantiateTopping(23)"}, {"tap": "Btn_InstantiateTopping(43)"}, {"wait": 10},
         {"accel": [0.7, -0.7, 0]}, {"wait": 3}, {"accel": [-0.5, -0.8, 0.3]}, {"wait": 2},
@@ -34,11 +23,9 @@ TEST(CrossProcessDeterminism, TwoProcessesPlayingOneDrinkWithToppingsDumpTheSame
     for (int run = 0; run < 2; ++run) {
         // The same folder path each time, so the log lines that name it match too.
         std::filesystem::remove_all(data);
-        const std::string dump = dir.path() + "/dump" + std::to_string(run) + ".json";
-        GameRun r = RunGame("--data-dir " + data + " --clock 2026-12-22T10:00:00 --script " + script +
-                            " --dump " + dump);
+        GameRun r;
+        dumps[run] = PlayScript(data, drink, dir.path(), &r);
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-        dumps[run] = ReadText(dump);
     }
     std::optional<qz::ordered_json> first = qz::ParseJson(dumps[0], nullptr);
     ASSERT_TRUE(first);
@@ -47,5 +34,10 @@ TEST(CrossProcessDeterminism, TwoProcessesPlayingOneDrinkWithToppingsDumpTheSame
     for (const auto& o : (*first)["objects"])
         balls += o["path"].get<std::string>().find("toppingParrent/") != std::string::npos;
     EXPECT_GE(balls, 5) << "the toppings are not in the cup";
-    EXPECT_EQ(dumps[0], dumps[1]);
+    // The attribution service's device id is drawn once per install, so two installs differ in it.
+    std::optional<qz::ordered_json> second = qz::ParseJson(dumps[1], nullptr);
+    ASSERT_TRUE(second);
+    for (qz::ordered_json* dump : {&*first, &*second})
+        (*dump)["store"].erase("attribution_device_id");
+    EXPECT_EQ(first->dump(2), second->dump(2));
 }

@@ -4,6 +4,8 @@
 
 namespace qz {
 class Haptics;
+class Permissions;
+class LocalNotifications;
 class Reachability;
 class SystemScreens;
 } // namespace qz
@@ -14,11 +16,15 @@ struct Services {
     Reachability* network = nullptr;
     Haptics* haptics = nullptr;
     SystemScreens* screens = nullptr;
+    Permissions* permissions = nullptr;
+    LocalNotifications* notifications = nullptr;
 };
 
 void Use(const Services& services); // not owned
 Reachability& Network();
 Haptics& Haptic();
 SystemScreens& Screens();
+Permissions& Permission();
+LocalNotifications& Notifications();
 
 } // namespace qz::Device

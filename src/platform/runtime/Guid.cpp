@@ -4,9 +4,19 @@
 #include <random>
 
 namespace qz {
+namespace {
+std::mt19937_64& Generator() {
+    static std::mt19937_64 rng{std::random_device{}()};
+    return rng;
+}
+} // namespace
+
+void SeedGuids(uint64_t seed) {
+    Generator().seed(seed);
+}
 
 std::string NewGuid() {
-    static std::mt19937_64 rng{std::random_device{}()};
+    std::mt19937_64& rng = Generator();
     uint64_t hi = rng();
     uint64_t lo = rng();
     hi = (hi & ~0xF000ull) | 0x4000ull;                 // version 4

@@ -37,4 +37,11 @@ AttributionService& Attribution() {
     return Get(g_services.attribution);
 }
 
+RemoteConfig& Remote() {
+    return Get(g_services.remoteConfig);
+}
+CrashReporter& Crashes() {
+    return Get(g_services.crashes);
+}
+
 } // namespace qz::Services

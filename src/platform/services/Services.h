@@ -4,6 +4,8 @@
 
 namespace qz {
 class AnalyticsService;
+class CrashReporter;
+class RemoteConfig;
 class MediationSdk;
 class SecondaryAdSdk;
 class ConsentService;
@@ -20,6 +22,8 @@ struct Set {
     SecondaryAdSdk* secondary = nullptr;
     ConsentService* consent = nullptr;
     AttributionService* attribution = nullptr;
+    RemoteConfig* remoteConfig = nullptr;
+    CrashReporter* crashes = nullptr;
 };
 
 void Use(const Set& services); // not owned
@@ -30,5 +34,7 @@ const AdUnitSettings& AdUnits();
 SecondaryAdSdk& Secondary();
 ConsentService& Consent();
 AttributionService& Attribution();
+RemoteConfig& Remote();
+CrashReporter& Crashes();
 
 } // namespace qz::Services
