@@ -5,6 +5,7 @@
 
 #include "ads/AOAManager.h"
 #include "ads/AdsGame.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
 #include "platform/services/LocalConsent.h"
 #include "platform/services/LocalMediation.h"
@@ -183,4 +184,14 @@ TEST(AOAManager, TheFocusGainAfterAnInterstitialClosesOffersTheAppOpenAdLikeAnyO
     g.game.Frames(3);
     EXPECT_FALSE(g.AdOnScreen()) << "its own close brings no further ad";
     EXPECT_EQ(g.game.engine().time.timeScale, 1.0f);
+}
+
+TEST(AOAManager, OfflineTheConsentUpdateFailsTheMediationNetworkStillStartsAndNoAppOpenAdIsLoaded) {
+    NetworkGame g("latency=0.2,app_open=fill,consent=required", true);
+    g.game.Wait(2);
+    EXPECT_EQ(g.game.app().mediation().CountCalls(qz::MediationCall::Kind::Initialize), 1u);
+    EXPECT_FALSE(g.game.IsActive("consentForm"));
+    EXPECT_EQ(AppOpenLoads(g), 0u);
+    EXPECT_FALSE(g.game.app().secondaryAds().IsInitialized());
+    EXPECT_TRUE(qz::Log::Contains(qz::LogKind::Error, "no network connection"));
 }

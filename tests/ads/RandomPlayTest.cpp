@@ -15,7 +15,9 @@
 
 namespace {
 
-constexpr double kDefaultSeconds = 240;
+// Long enough to pass through every screen with its ads several times (about 1 s of wall time,
+// several under the sanitizers); the hour runs in scripts/random-play-hour.
+constexpr double kDefaultSeconds = 150;
 // The ways back a player would look for, in the order they would try them.
 // (btn_offUI brings the drink scene's hidden buttons back.)
 const char* const kWaysBack[] = {"adClose",        "Btn_Accept",     "Btn_Close",   "Btn_Back",
