@@ -59,8 +59,11 @@ public:
     static std::unique_ptr<App> Create(const AppOptions& options, std::string* error);
     ~App();
 
-    // Starts the loading scene.
+    // Starts the loading scene. The log lines before it are the set-up's.
     void Start();
+    // How many of the log's lines the set-up wrote (what this machine offered: window, sensor,
+    // audio, settings files), before the play began.
+    size_t setupLogLines() const { return setupLogLines_; }
     // One frame of `dt` seconds (unscaled); headless runs pass the virtual frame time.
     void Frame(float dt);
     // Draws the current frame and saves it as PNG.
@@ -83,8 +86,10 @@ public:
     qz::AccelerometerSystem& accelerometers() { return *accelerometers_; }
     // Null in headless runs.
     qz::WindowEvents* windowEvents() { return windowEvents_.get(); }
-    // Presses or releases the primary pointer from the next frame on (headless runs).
-    void SetPointerHeld(bool held);
+    // Press, release or move the primary pointer from the next frame on; false in a window run,
+    // where the pointer is the mouse.
+    bool SetPointerHeld(bool held);
+    bool MovePointer(glm::vec2 position); // reference pixels, y down
     qz::LocalMediation& mediation() { return *mediation_; }
     qz::LocalAttribution& attribution() { return *attribution_; }
     qz::LocalSecondaryAds& secondaryAds() { return *secondary_; }
@@ -94,7 +99,10 @@ public:
     const AppOptions& options() const { return options_; }
 
     static constexpr float kHeadlessFrame = 1.0f / 60.0f; // virtual frame time, s
-    static constexpr uint64_t kHeadlessGuidSeed = 0x5eed; // headless runs make the same ids each time
+    static constexpr uint64_t kGuidSeed = 0x5eed;         // mixed with the start clock for the run's ids
+    // The game's name, as the platform is told it.
+    static constexpr const char* kName = "quenzy";  // data folder, its database, installed files
+    static constexpr const char* kTitle = "Quenzy"; // the window, the desktop's notifications
 
 private:
     App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
@@ -104,6 +112,7 @@ private:
     void SetUpAnalytics();
 
     AppOptions options_;
+    size_t setupLogLines_ = 0;
     // Declared first so it goes last: components may still write on teardown.
     std::unique_ptr<qz::KeyValueStore> store_;
     qz::Reachability network_;

@@ -111,7 +111,11 @@ int RunDemo(App& app, const std::string& outDir) {
             return 1;
         }
         for (const ScriptStep& step : script->steps) {
-            RunStep(app, step);
+            std::string why;
+            if (RunStep(app, step, &why) == StepOutcome::Failed) {
+                std::fprintf(stderr, "quenzy: demo step \"%s\": %s\n", d.say, why.c_str());
+                return 3;
+            }
             if (app.engine().ActiveSceneName() != scene) {
                 scene = app.engine().ActiveSceneName();
                 std::printf("[%6.2f s] scene \"%s\"\n", app.engine().time.time, scene.c_str());

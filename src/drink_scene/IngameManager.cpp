@@ -14,6 +14,7 @@
 #include "core/Constant.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
+#include "core/Timer.h"
 #include "drink_scene/ShakeDetection.h"
 #include "drink_scene/topping.h"
 #include "platform/anim/TweenSystem.h"
@@ -464,13 +465,10 @@ void IngameManager::ShowCupFull() {
     if (!txt_cupFull) return;
     txt_cupFull->SetActive(true);
     if (routineHideCupFull_) StopRoutine(*routineHideCupFull_);
-    routineHideCupFull_ = StartRoutine(HideCupFullLater());
-}
-
-qz::Routine IngameManager::HideCupFullLater() {
-    co_await Cache::GetWFS(kCupFullNoticeSeconds);
-    qz::SetActive(txt_cupFull, false, "txt_cupFull");
-    routineHideCupFull_.reset();
+    routineHideCupFull_ = Timer::Schedule(*this, kCupFullNoticeSeconds, [this] {
+        qz::SetActive(txt_cupFull, false, "txt_cupFull");
+        routineHideCupFull_.reset();
+    });
 }
 
 void IngameManager::Interstitial(std::function<void(IngameManager&)> then) {

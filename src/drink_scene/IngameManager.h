@@ -131,7 +131,6 @@ private:
     void ShowOfferPicture(const std::vector<qz::Ref<qz::GameObject>>& buttons, int position);
     int BallsInScene() const;
     void ShowCupFull();
-    qz::Routine HideCupFullLater();
     // Hands `then` to the ads facade's interstitial opportunity (or runs it when there is none).
     void Interstitial(std::function<void(IngameManager&)> then);
     static void MediumHaptic();

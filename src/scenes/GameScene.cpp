@@ -47,7 +47,6 @@
 namespace {
 
 const glm::vec4 kCocoa = kit::Rgb(110, 72, 52);
-const glm::vec4 kWhite{1.0f};
 
 constexpr float kOrthographicSize = 5.0f;
 constexpr glm::vec2 kScreenPixels{1080.0f, 1920.0f};

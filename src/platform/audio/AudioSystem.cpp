@@ -48,7 +48,7 @@ AudioSystem::AudioSystem(Engine& engine, std::string assetDir)
     : engine_(engine), assetDir_(std::move(assetDir)) {
     assert(!g_current && "only one AudioSystem may exist at a time");
     g_current = this;
-    engine_.AddSystem(this);
+    engine_.AddSystem(this, SystemOrder::Audio);
 
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning("no audio device ({}); the game plays silently", SDL_GetError());

@@ -10,7 +10,7 @@ constexpr double kDueSlack = 1e-6;
 } // namespace
 
 AnswerQueue::AnswerQueue(Engine& engine) : engine_(engine) {
-    engine_.AddSystem(this);
+    engine_.AddSystem(this, SystemOrder::Mediation);
 }
 
 AnswerQueue::~AnswerQueue() {

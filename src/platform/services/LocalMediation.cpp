@@ -48,7 +48,7 @@ void LocalMediation::SetUserId(const std::string& userId) {
 void LocalMediation::Initialize(std::function<void()> onInitialized) {
     Record(MediationCall::Kind::Initialize, "");
     if (sdkKey_.empty())
-        Log::Warning("mediation: initialised without an SDK key; the local network serves anyway");
+        Log::Info("mediation: initialised without an SDK key; the local network serves anyway");
     startUp_.Start(settings_.initSeconds, std::move(onInitialized));
 }
 

@@ -51,7 +51,6 @@ TEST_F(VideoPlayerTest, PlaysTheClipOnGameTimeIntoItsTarget) {
 
 TEST_F(VideoPlayerTest, TheSoundPlaysThroughItsOutputAndHoldsWithGameTime) {
     qz::AudioSystem audio(engine);
-    engine.AddSystem(&audio);
     auto& out = engine.CreateObject("call").AddComponent<qz::AudioSource>();
     player->audioOutput = out.SelfRef<qz::AudioSource>();
     const qz::VideoClip clip = qz::VideoClip::Resource("video/mochi");
