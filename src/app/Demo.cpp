@@ -23,10 +23,13 @@ struct DemoStep {
 };
 
 // Boot, the menu, a drink picked and poured, tipped up to drink it dry, then shaken to refill;
-// then a drink of the player's own built from the DIY gallery and saved into it; back in the
-// menu a chat turn and a video call.
+// an interstitial on the way back to the menu; then a drink of the player's own built from the DIY
+// gallery and saved into it, and a topping unlocked with a rewarded video; back in the menu a chat
+// turn and a video call.
 const DemoStep kDemo[] = {
-    {"the loading screen fills its bar", R"js([{"wait": 1.0}])js", "01-loading.png"},
+    {"the loading screen fills its bar; the test ad networks will fill an interstitial and a rewarded ad",
+     R"js([{"ads": {"interstitial": "fill", "rewarded": "fill", "latency": 0.5}}, {"wait": 1.0}])js",
+     "01-loading.png"},
     {"the menu opens", R"js([{"wait": 6.5}])js", "02-menu.png"},
     {"tap Play: the drink picker", R"js([{"tap": "Btn_OpenPlayMode"}, {"wait": 1.0}])js", "03-picker.png"},
     {"page right twice",
@@ -43,7 +46,11 @@ const DemoStep kDemo[] = {
          {"accel": [-3, 0, 0]}, {"frames": 1}, {"accel": [3, 0, 0]}, {"frames": 1}, {"accel": [-3, 0, 0]}, {"frames": 1},
          {"accel": [3, 0, 0]}, {"frames": 1}, {"accel": [0, -1, 0]}, {"wait": 4.0}])js",
      "09-refilling.png"},
-    {"back to the menu", R"js([{"tap": "Btn_Back"}, {"wait": 1.0}])js", nullptr},
+    {"tap Back: past the capping interval an interstitial covers the game",
+     R"js([{"tap": "Btn_Back"}, {"wait": 1.0}])js", "09a-interstitial.png"},
+    {"after five seconds the ad can be closed: the menu",
+     R"js([{"ads": {"interstitial": "no-fill"}}, {"wait": 4.5}, {"tap": "adClose"}, {"wait": 1.0}])js",
+     nullptr},
     {"tap DIY: the gallery of saved drinks", R"js([{"tap": "Btn_DIYMode"}, {"wait": 1.0}])js",
      "10-gallery.png"},
     {"add a drink and pick milk 3",
@@ -60,6 +67,11 @@ const DemoStep kDemo[] = {
      "15-finished.png"},
     {"save it: the new drink opens to drink", R"js([{"tap": "Btn_DoneDIY"}, {"wait": 10.0}])js",
      "16-own-drink.png"},
+    {"a locked topping offers itself for a video: watch it",
+     R"js([{"tap": "Btn_ShowOfferTopping(13)"}, {"wait": 0.5}, {"tap": "Btn_watchAds"}, {"wait": 8.0}])js",
+     "16a-rewarded.png"},
+    {"watched to its end and closed: the topping is unlocked",
+     R"js([{"wait": 8.0}, {"tap": "adClose"}, {"wait": 1.0}])js", "16b-unlocked.png"},
     {"back to the menu's gallery",
      R"js([{"tap": "Btn_Back"}, {"wait": 1.0}, {"tap": "Btn_DIYMode"}, {"wait": 1.0}])js",
      "17-gallery-one.png"},
