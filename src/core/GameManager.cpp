@@ -41,6 +41,7 @@ bool GameManager::IsState(GameState state) {
 }
 
 void GameManager::loadSceneGame() {
+    engine().HoldTapsUntilLoad(); // the load waits a frame; nothing else may act meanwhile
     StartRoutine(LoadSplash());
 }
 

@@ -286,9 +286,6 @@ Canvas ShakePrompt() {
     c.Fill(screen, Linear(centre - V(0, 100), centre + V(0, 86), Hex(0xFDE4EC), Hex(0xE8CDA8)));
     DrawGlyph(c, "cup", centre + V(-4, -6), 110);
     c.Fill(Circle(centre + V(std::sin(-tilt) * 108, std::cos(tilt) * 108), 8), kInk);
-    DrawTopping(c, 0, V(86, 86), 16);
-    DrawTopping(c, 3, V(520, 320), 14);
-    DrawTopping(c, 0, V(500, 70), 12);
     return c;
 }
 

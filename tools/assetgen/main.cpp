@@ -31,9 +31,10 @@ int main(int argc, char** argv) {
 
     assetgen::AssetWriter out(argv[1]);
     using Step = void (*)(assetgen::AssetWriter&);
-    const Step steps[] = {assetgen::WriteUiPictures, assetgen::WriteChatPictures, assetgen::WriteIcons,
-                          assetgen::WriteToppings,   assetgen::WriteDrinks,       assetgen::WriteBackgrounds,
-                          assetgen::WriteSounds};
+    const Step steps[] = {assetgen::WriteUiPictures,   assetgen::WriteDrinkScenePictures,
+                          assetgen::WriteChatPictures, assetgen::WriteIcons,
+                          assetgen::WriteToppings,     assetgen::WriteDrinks,
+                          assetgen::WriteBackgrounds,  assetgen::WriteSounds};
     for (Step step : steps) {
         step(out);
         if (!out.Ok()) break;

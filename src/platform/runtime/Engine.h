@@ -104,6 +104,11 @@ public:
     void StartScene(const std::string& name);
     const std::string& ActiveSceneName() const { return activeScene_; }
     bool SceneLoadPending() const { return pendingLoad_.has_value(); }
+    // Taps are ignored from the moment a scene change is committed until the next scene is up, so
+    // a button that changes the scene acts once. A pending load holds them; a change that waits a
+    // frame before it loads holds them itself with HoldTapsUntilLoad.
+    void HoldTapsUntilLoad() { tapsHeld_ = true; }
+    bool TapsHeld() const { return tapsHeld_ || pendingLoad_.has_value(); }
 
     // --- Platform pieces
     void AddSystem(FrameSystem* system);
@@ -202,6 +207,7 @@ private:
     std::vector<SceneEntry> scenes_;
     std::string activeScene_;
     std::optional<PendingLoad> pendingLoad_;
+    bool tapsHeld_ = false;
 
     std::vector<FrameSystem*> systems_;
     double fixedAccumulator_ = 0;
