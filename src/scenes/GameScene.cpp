@@ -19,15 +19,18 @@
 #include "drink_scene/Btn_ChangeBG.h"
 #include "drink_scene/Bubbles.h"
 #include "drink_scene/CharacterViewer.h"
+#include "drink_scene/CupFinished.h"
 #include "drink_scene/CurrentBackgroundMark.h"
 #include "drink_scene/IngameManager.h"
 #include "drink_scene/LiquidSurface.h"
 #include "drink_scene/PourStream.h"
 #include "drink_scene/RealWorldGravity.h"
 #include "drink_scene/ShakeDetection.h"
+#include "drink_scene/TiltHint.h"
 #include "drink_scene/WaterPivot.h"
 #include "drink_scene/topping.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/Wobble.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -277,6 +280,8 @@ struct Ui {
     qz::GameObject* obj_shinnyBtnSpin = nullptr;
     qz::GameObject* obj_get1Spin = nullptr;
     qz::GameObject* bubbleDIYStart = nullptr;
+    qz::GameObject* tiltHint = nullptr;
+    qz::GameObject* cupFinished = nullptr;
     qz::Animator* UI_listTopping = nullptr;
     qz::Animator* UI_listBG = nullptr;
     qz::Label* txt_shakeThePhone = nullptr;
@@ -372,6 +377,34 @@ qz::Animator& SipAnimator(qz::GameObject& figure) {
     return a;
 }
 
+// The first-play tilt hint and the "cup finished" moment, both hidden until they show.
+void BuildGuidance(qz::GameObject& root, Ui& ui) {
+    qz::GameObject& hint = kit::Rect(root, "tiltHint", kit::kCenter, {0, 120}, {620, 640});
+    qz::GameObject& bubble = kit::Rect(hint, "bubble", kit::kTop, {0, -120}, {620, 240});
+    kit::AddImage(bubble, "ui/hint_bubble").raycastTarget = false;
+    kit::AddLabel(kit::Rect(bubble, "text", kit::kCenter, {0, 20}, {540, 120}), "Tilt to sip", 60, kCocoa,
+                  qz::TextAnchor::MiddleCenter, true);
+    qz::GameObject& phone = kit::Rect(hint, "phone", kit::kBottom, {0, 200}, {420, 360});
+    kit::AddImage(phone, "ui/tilt_phone").raycastTarget = false;
+    auto& rock = phone.AddComponent<qz::Wobble>();
+    rock.degrees = 26;
+    rock.hz = 0.6f;
+    hint.SetActive(false);
+    ui.tiltHint = &hint;
+
+    qz::GameObject& badge = kit::Rect(root, "cupFinished", kit::kCenter, {0, 560}, {760, 300});
+    kit::AddImage(kit::Rect(badge, "burst", kit::kCenter, {0, 0}, {560, 560}), "ui/burst").raycastTarget =
+        false;
+    qz::GameObject& chip = kit::Rect(badge, "chip", kit::kCenter, {0, 0}, {700, 150});
+    qz::Image& pill = kit::AddImage(chip, "ui/chip");
+    pill.type = qz::ImageType::Sliced;
+    pill.border = {60, 0, 60, 0};
+    pill.raycastTarget = false;
+    kit::AddLabel(chip, "Cup finished!", 72, kCocoa, qz::TextAnchor::MiddleCenter, true);
+    badge.SetActive(false);
+    ui.cupFinished = &badge;
+}
+
 Ui BuildUi(qz::Engine& engine, int toppingCount, int backgroundCount) {
     Ui ui;
     // The background: a raw image the game sets, on a canvas drawn behind the drink.
@@ -434,9 +467,13 @@ Ui BuildUi(qz::Engine& engine, int toppingCount, int backgroundCount) {
     pill.raycastTarget = false;
     ui.txt_shakeThePhone =
         &kit::AddLabel(prompt, "Shake the phone to refill!", 64, kCocoa, qz::TextAnchor::MiddleCenter, true);
-    kit::AddImage(kit::Rect(prompt, "picture", kit::kCenter, {0, 300}, {600, 400}), "ui/shake_prompt")
-        .raycastTarget = false;
+    qz::GameObject& shaking = kit::Rect(prompt, "picture", kit::kCenter, {0, 300}, {600, 400});
+    kit::AddImage(shaking, "ui/shake_prompt").raycastTarget = false;
+    auto& wobble = shaking.AddComponent<qz::Wobble>(); // the phone shakes as the player should
+    wobble.degrees = 9;
+    wobble.hz = 2.2f;
     prompt.SetActive(false);
+    BuildGuidance(root, ui);
 
     qz::GameObject& popup = kit::Rect(root, "obj_get1Spin", kit::kCenter, {0, 0}, {900, 700});
     kit::AddImage(popup, "ui/panel");
@@ -488,6 +525,12 @@ void SetupGameScene(qz::Engine& engine) {
     auto& gravity = engine.CreateObject("realWorldGravity").AddComponent<RealWorldGravity>();
     auto& shake = engine.CreateObject("shakeDetection").AddComponent<ShakeDetection>();
     BuildPourStream(world, water, *liquid.GetComponent<LiquidSurface>());
+    auto& hint = controller.AddComponent<TiltHint>();
+    hint.hint = ui.tiltHint->SelfRef();
+    hint.waterPivot = water.SelfRef<WaterPivot>();
+    auto& finished = controller.AddComponent<CupFinished>();
+    finished.badge = ui.cupFinished->SelfRef();
+    finished.realWorldGravity = gravity.SelfRef<RealWorldGravity>();
 
     scene.toppingParrent = toppingParrent.SelfRef();
     scene.obj_get1Spin = ui.obj_get1Spin->SelfRef();

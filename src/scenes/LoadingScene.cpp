@@ -64,15 +64,22 @@ qz::GameObject& BuildLoadingAds(qz::Engine& engine) {
 qz::GameObject& BuildNoConnection(qz::Engine& engine, GameManager& manager) {
     qz::GameObject& root = Overlay(engine, "checkInternet", 100);
     kit::AddImage(kit::Stretch(root, "dim"), "ui/overlay_dim"); // takes the taps meant for the screen below
-    qz::GameObject& panel = kit::Rect(root, "panel", kit::kCenter, {0, 0}, {960, 720});
+    qz::GameObject& panel = kit::Rect(root, "panel", kit::kCenter, {0, 0}, {960, 800});
     kit::AddImage(panel, "ui/panel");
     kit::AddImage(kit::Rect(panel, "icon", kit::kTop, {0, -170}, {220, 220}), "ui/no_wifi").raycastTarget =
         false;
-    kit::AddLabel(kit::Rect(panel, "title", kit::kCenter, {0, 20}, {860, 90}), "No Internet Connection", 56,
+    kit::AddLabel(kit::Rect(panel, "title", kit::kCenter, {0, 40}, {860, 90}), "No Internet Connection", 56,
                   kCocoa, qz::TextAnchor::MiddleCenter, true);
-    qz::Label& body = kit::AddLabel(kit::Rect(panel, "message", kit::kCenter, {0, -85}, {800, 110}),
+    qz::Label& body = kit::AddLabel(kit::Rect(panel, "message", kit::kCenter, {0, -70}, {800, 110}),
                                     "Please turn on Wi-Fi or mobile data to keep playing.", 38, kCocoa);
     body.SetWordWrap(true);
+    // Shown when the button finds no network settings to open on this device.
+    qz::GameObject& line = kit::Rect(panel, "noSettingsLine", kit::kCenter, {0, -160}, {860, 60});
+    kit::AddLabel(line, "No network settings can be opened here: turn the network on in your system.", 32,
+                  kit::Rgb(196, 84, 70), qz::TextAnchor::MiddleCenter, true)
+        .SetWordWrap(true);
+    line.SetActive(false);
+    manager.noSettingsLine = line.SelfRef();
     qz::GameObject& ok = kit::Rect(panel, "btn_okWifi", kit::kBottom, {0, 120}, {520, 150});
     kit::AddImage(ok, "ui/button_green");
     kit::AddButton(ok, [m = manager.SelfRef<GameManager>()] {

@@ -289,6 +289,31 @@ Canvas ShakePrompt() {
     return c;
 }
 
+// The tilt hint's phone, upright with the drink on its screen; the game rocks it. Curved arrows on
+// both sides say which way it goes.
+Canvas TiltPhone() {
+    Canvas c(420, 360);
+    const glm::vec2 centre(210, 180);
+    for (float s : {-1.0f, 1.0f}) {
+        const float a = s > 0 ? -0.5f : kPi + 0.5f;
+        const Shape arc =
+            Arc(centre + V(0, 40), 170, 9, std::min(a, a + s * 0.55f), std::max(a, a + s * 0.55f));
+        const glm::vec2 tip = centre + V(0, 40) + V(std::cos(a), std::sin(a)) * 170.0f;
+        const Shape head = Polygon({tip + V(-s * 22, -6), tip + V(s * 6, 26), tip + V(s * 14, -22)});
+        c.Fill(Offset(Union(arc, head), 5), kInk);
+        c.Fill(Union(arc, head), kMango);
+    }
+    const Shape body = RoundRect(centre - V(72, 128), centre + V(72, 128), 28);
+    const Shape screen = RoundRect(centre - V(54, 100), centre + V(54, 86), 12);
+    c.Shadow(body, kShadow, 10, V(0, 8));
+    c.Fill(Offset(body, 6), kInk);
+    c.Fill(body, kWhite);
+    c.Fill(screen, Linear(centre - V(0, 100), centre + V(0, 86), Hex(0xFDE4EC), Hex(0xE8CDA8)));
+    DrawGlyph(c, "cup", centre + V(-4, -6), 110);
+    c.Fill(Circle(centre + V(0, 108), 8), kInk);
+    return c;
+}
+
 // Soft rays for the shine behind the spin button.
 Canvas SpinShine() {
     Canvas c(240, 240);
@@ -368,6 +393,7 @@ void WriteUiPictures(AssetWriter& out) {
     WriteLoading(out);
     WriteMenu(out);
     out.Picture("ui/shake_prompt", ShakePrompt());
+    out.Picture("ui/tilt_phone", TiltPhone());
     out.Picture("ui/spin_shine", SpinShine());
     out.Picture("ui/burst", Burst());
     out.Picture("ui/hint_bubble", HintBubble());
