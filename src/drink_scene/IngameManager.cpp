@@ -240,6 +240,10 @@ void IngameManager::Btn_InstantiateTopping(int index) {
     Interstitial([index](IngameManager& scene) {
         const bool build = scene.BuildMode();
         if (build) qz::SetActive(scene.tutStep3, false, "tutStep3");
+        if (scene.BallsInScene() >= kMaxToppings) {
+            scene.ShowCupFull();
+            return;
+        }
         if (!scene.InstantiateTopping(index, true)) return;
         scene.countTotalTopping++;
         if (!build) return;
@@ -273,6 +277,24 @@ qz::Routine IngameManager::ie_showBtnSpin() {
     co_await Cache::GetWFS(0.7f);
     qz::SetActive(obj_buttonSpin, true, "obj_buttonSpin");
     routineShowBtnSpin.reset();
+}
+
+int IngameManager::BallsInScene() const {
+    return toppingParrent ? int(toppingParrent->children().size()) : 0;
+}
+
+void IngameManager::ShowCupFull() {
+    qz::Log::Info("drink scene: {} toppings in the scene, no more are added", kMaxToppings);
+    if (!txt_cupFull) return;
+    txt_cupFull->SetActive(true);
+    if (routineHideCupFull_) StopRoutine(*routineHideCupFull_);
+    routineHideCupFull_ = StartRoutine(HideCupFullLater());
+}
+
+qz::Routine IngameManager::HideCupFullLater() {
+    co_await Cache::GetWFS(kCupFullNoticeSeconds);
+    qz::SetActive(txt_cupFull, false, "txt_cupFull");
+    routineHideCupFull_.reset();
 }
 
 void IngameManager::Interstitial(std::function<void(IngameManager&)> then) {

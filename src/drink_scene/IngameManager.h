@@ -87,18 +87,27 @@ public:
     qz::Ref<qz::GameObject> tutStep3;
     qz::Ref<qz::GameObject> vfxStep5;
     std::optional<qz::RoutineHandle> routineShowBtnSpin; // pending re-show of the spin button
+    qz::Ref<qz::GameObject> txt_cupFull;                 // the short notice that no more toppings fit
 
     static constexpr float kDropHeight = 5.5f; // world y where an added topping appears
     static constexpr float kDropHalfWidth = 1.61f;
-    static constexpr int kBuildToppings = 17;          // a custom drink holds this many
+    static constexpr int kBuildToppings = 17; // a custom drink holds this many
+    // Balls in the scene (drunk ones too) at which the topping buttons stop adding: the cup is
+    // full at about 450, and every ball past that jams above the screen and slows every frame.
+    static constexpr int kMaxToppings = 1000;
+    static constexpr float kCupFullNoticeSeconds = 2;
     static constexpr uint32_t kToppingSeed = 20261222; // the same drops on every run, so replays match
 
 private:
     qz::Routine ie_showBtnSpin();
+    int BallsInScene() const;
+    void ShowCupFull();
+    qz::Routine HideCupFullLater();
     // Hands `then` to the ads facade's interstitial opportunity (or runs it when there is none).
     void Interstitial(std::function<void(IngameManager&)> then);
     static void MediumHaptic();
     bool BuildMode() const;
 
     std::mt19937 random_{kToppingSeed};
+    std::optional<qz::RoutineHandle> routineHideCupFull_;
 };

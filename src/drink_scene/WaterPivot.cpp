@@ -51,6 +51,7 @@ void WaterPivot::OnTriggerBegin(qz::Collider& other) {
     if (other.CompareTag(topping)) {
         if (SoundManager::ins) SoundManager::PlayEfxSound(SoundManager::ins->roiTopping);
         other.gameObject().tag = Untagged;
+        other.contactMask &= uint16_t(~kLiquidContact);
     }
 }
 

@@ -4,6 +4,7 @@
 // the start and after a shake, drains while the liquid touches the top wall (the player drinks),
 // pours the milk in the first build step, and plays the drinking and topping sounds.
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/runtime/Engine.h"
@@ -23,6 +24,9 @@ public:
     static constexpr const char* topTrigger = "topTrigger";
     static constexpr const char* topping = "topping"; // a ball that has not yet touched the liquid
     static constexpr const char* Untagged = "Untagged";
+    // The liquid's contact category. A ball stops meeting the liquid once it has touched it, so a
+    // full cup does not test every ball against the liquid every step.
+    static constexpr uint16_t kLiquidContact = 2;
     bool canPourOut = false;                      // the liquid touches the top wall
     qz::Ref<qz::GameObject> _transformWaterPivot; // the liquid body, a child of the gravity pivot
     qz::Ref<RealWorldGravity> realWorldGravity;

@@ -9,6 +9,8 @@
 void topping::OnTriggerBegin(qz::Collider& other) {
     if (!other.CompareTag(tagFinish) || drunk) return;
     drunk = true;
+    if (auto* shape = gameObject().GetComponent<qz::Collider>())
+        shape->contactMask &= uint16_t(~kFinishContact);
     if (IngameManager::ins) IngameManager::ins->countTotalTopping--;
     // A ball added to an emptied cup rises straight into the hidden chamber above the screen. Once
     // counted it goes, so the chamber never fills up and blocks the balls behind it from being

@@ -33,6 +33,7 @@
 #include "platform/anim/Wobble.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera2D.h"
 #include "platform/render/Pictures.h"
@@ -70,7 +71,10 @@ constexpr float kBandWidth = 3 * kTileWidth * kBandWaves / (kBandWaves - 1); // 
 constexpr float kFinishBottom = 6.2f;
 constexpr float kFinishTop = 7.8f;
 constexpr float kChamberTop = 8.6f;
-constexpr float kWallThickness = 1.0f;
+// Thick enough that no ball gets past a wall's middle in one step (the world has no continuous
+// collision); the screen's own walls are a screen wide or tall.
+constexpr float kWallThickness = 6.0f;
+static_assert(kWallThickness / 2 > qz::PhysicsWorld::kMaxStepTravel);
 
 // --- Balls
 constexpr float kBallPicture = 128.0f / 120.0f; // the picture's size over its ball's diameter
@@ -89,6 +93,8 @@ qz::SpriteRenderer& Wall(qz::GameObject& world, const std::string& name, bool tr
     box.size = picture.WorldSize();
     box.isTrigger = trigger;
     box.friction = 0.2f;
+    // The top wall is there for the liquid alone.
+    if (trigger) box.contactMask = WaterPivot::kLiquidContact;
     return picture;
 }
 
@@ -125,6 +131,7 @@ qz::GameObject& BuildLiquid(qz::GameObject& world, qz::GameObject*& pivotOut) {
     body.bodyType = qz::BodyKind::Kinematic; // moved by the pivot and the level; meets the static walls
     auto& volume = liquid.AddComponent<qz::BoxCollider2D>();
     volume.isTrigger = true;
+    volume.contactCategory = WaterPivot::kLiquidContact;
     volume.size = {3 * kTileWidth, kLiquidDepth};
     volume.offset = {0.0f, kSurfaceAbove - kLiquidDepth / 2};
     MilkTile(liquid, "milk", 0.0f, false);
@@ -285,6 +292,7 @@ struct Ui {
     qz::Animator* UI_listTopping = nullptr;
     qz::Animator* UI_listBG = nullptr;
     qz::Label* txt_shakeThePhone = nullptr;
+    qz::GameObject* txt_cupFull = nullptr;
     qz::RawImage* BG = nullptr;
     CharacterViewer* characterViewer = nullptr;
     std::vector<qz::Ref<qz::GameObject>> listBtnTopping, listBtnBG;
@@ -475,6 +483,15 @@ Ui BuildUi(qz::Engine& engine, int toppingCount, int backgroundCount) {
     prompt.SetActive(false);
     BuildGuidance(root, ui);
 
+    qz::GameObject& full = kit::Rect(root, "txt_cupFull", kit::kTop, {0, -560}, {860, 130});
+    qz::Image& fullPill = kit::AddImage(full, "ui/chip");
+    fullPill.type = qz::ImageType::Sliced;
+    fullPill.border = {60, 0, 60, 0};
+    fullPill.raycastTarget = false;
+    kit::AddLabel(full, "The cup can't hold more toppings", 48, kCocoa, qz::TextAnchor::MiddleCenter, true);
+    full.SetActive(false);
+    ui.txt_cupFull = &full;
+
     qz::GameObject& popup = kit::Rect(root, "obj_get1Spin", kit::kCenter, {0, 0}, {900, 700});
     kit::AddImage(popup, "ui/panel");
     kit::AddLabel(kit::Rect(popup, "title", kit::kCenter, {0, 0}, {800, 160}), "Get one spin!", 72, kCocoa,
@@ -499,8 +516,9 @@ void SetupGameScene(qz::Engine& engine) {
     qz::SpriteRenderer& bottomWall = Wall(world, "bottomWall", false, "Untagged");
     qz::SpriteRenderer& topTrigger = Wall(world, "topTrigger", true, WaterPivot::topTrigger);
 
-    Box(world, "Finish", {0, (kFinishBottom + kFinishTop) / 2}, {kScreenWidth, kFinishTop - kFinishBottom},
-        true, topping::tagFinish);
+    qz::GameObject& finish = Box(world, "Finish", {0, (kFinishBottom + kFinishTop) / 2},
+                                 {kScreenWidth, kFinishTop - kFinishBottom}, true, topping::tagFinish);
+    finish.GetComponent<qz::BoxCollider2D>()->contactCategory = topping::kFinishContact;
     const float chamberMid = (kOrthographicSize + kChamberTop) / 2,
                 chamberHeight = kChamberTop - kOrthographicSize;
     Box(world, "finishLeftWall", {-(kScreenWidth + kWallThickness) / 2, chamberMid},
@@ -550,6 +568,7 @@ void SetupGameScene(qz::Engine& engine) {
     scene.listTopping = templates;
     scene.defaultUI = ui.defaultUI->SelfRef();
     scene.listToppingUI = ui.listToppingUI->SelfRef();
+    scene.txt_cupFull = ui.txt_cupFull->SelfRef();
 
     water._transformWaterPivot = liquid.SelfRef();
     water.realWorldGravity = gravity.SelfRef<RealWorldGravity>();
@@ -588,6 +607,7 @@ void SetupGameScene(qz::Engine& engine) {
     qz::Promise(scene, "listTopping", scene.listTopping);
     qz::Promise(scene, "defaultUI", scene.defaultUI);
     qz::Promise(scene, "listToppingUI", scene.listToppingUI);
+    qz::Promise(scene, "txt_cupFull", scene.txt_cupFull);
     qz::Promise(scene, "step2", scene.step2);
     qz::Promise(scene, "step3", scene.step3);
     qz::Promise(scene, "step4", scene.step4);

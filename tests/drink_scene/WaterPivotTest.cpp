@@ -97,14 +97,16 @@ TEST_F(DrinkLiquid, ALongFrameDrainsAtMostOneUnit) {
     FinishFill();
     StartDrinking(60);
     game.Wait(0.1);
-    // The engine clamps a frame to a third of a second: a 1.5 s stall drains that third's worth.
+    // The engine runs at most three steps a frame and drops the rest of a stall's game time: a
+    // 1.5 s stall drains 0.06 s worth.
     float before = Level();
     game.app().Frame(1.5f);
-    EXPECT_NEAR(Level() - before, 0.9f / 3, 1e-4);
+    EXPECT_NEAR(Level() - before, 0.9f * 0.06f, 1e-4);
     ASSERT_TRUE(water().canPourOut);
 
     // Where frames may be longer, one frame past 1/0.9 s drains exactly one unit, not 1.35.
     game.engine().time.maximumDeltaTime = 2.0f;
+    game.engine().time.maximumStepsPerFrame = 100;
     before = Level();
     game.app().Frame(1.5f);
     EXPECT_NEAR(Level() - before, 1.0f, 1e-5);

@@ -7,6 +7,10 @@
 // OnTriggerEnd hooks of every component on both objects, after the world step. The other
 // collider's object tag is read at delivery, so a tag changed at run time is seen by the next
 // contact.
+//
+// Which colliders meet at all is a filter, as Box2D has it: two colliders meet (collide, or
+// report a trigger contact) when each one's category is in the other's mask. A pair that stops
+// meeting after a change ends at the next step as if the shapes had parted.
 
 #include <cstdint>
 #include <string>
@@ -44,6 +48,8 @@ struct ColliderSettings {
     float restitution = 0.0f; // bounciness, 0..1
     float density = 1.0f;     // kg per square unit; gives the body's mass unless Rigidbody2D::mass is set
     glm::vec2 offset{0.0f};   // centre in the object's local units
+    uint16_t contactCategory = 1;  // one bit: what this collider is
+    uint16_t contactMask = 0xFFFF; // the categories it meets
 };
 
 class Collider : public Component, public ColliderSettings {
@@ -78,6 +84,7 @@ private:
         b2Body* body = nullptr;
         bool isTrigger = false;
         float friction = 0, restitution = 0, density = 0;
+        uint16_t category = 0, mask = 0;
     };
     uint64_t serial_ = 0; // order of joining the world; 0 while out of it
     b2Fixture* fixture_ = nullptr;

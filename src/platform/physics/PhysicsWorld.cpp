@@ -52,6 +52,20 @@ bool SameShape(const ColliderShape& a, const ColliderShape& b) {
            Near(a.angle, b.angle) && Near(a.radius, b.radius);
 }
 
+b2Filter FilterOf(const Collider& c) {
+    b2Filter filter;
+    filter.categoryBits = c.contactCategory;
+    filter.maskBits = c.contactMask;
+    return filter;
+}
+
+// The pair passes both colliders' filters.
+bool Meet(const b2Fixture* a, const b2Fixture* b) {
+    const b2Filter& fa = a->GetFilterData();
+    const b2Filter& fb = b->GetFilterData();
+    return (fa.maskBits & fb.categoryBits) != 0 && (fb.maskBits & fa.categoryBits) != 0;
+}
+
 Collider* ColliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider*>(f->GetUserData().pointer);
 }
@@ -122,6 +136,11 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
     g_world = this;
     g_worldEngine = &engine;
     world_->SetContactListener(listener_.get());
+    // No time-of-impact pass: it checks every body against every static wall each step and walks
+    // the contact list once per impact, which in a crowded world costs more than the rest of the
+    // step. A body moves at most b2_maxTranslation (2 units) a step, so a wall holds a body whose
+    // centre cannot pass the wall's middle in one step (see kMaxStepTravel).
+    world_->SetContinuousPhysics(false);
     // Bodies first, so colliders join them rather than standing alone.
     const std::vector<GameObject*> objects = engine.AllObjects();
     for (GameObject* o : objects)
@@ -388,7 +407,8 @@ bool PhysicsWorld::SameAsLastSync(const Collider& c) const {
            c.gameObject().GetComponent<Rigidbody2D>() == rb && SameBits(s.scale, rb->frame_.scale) &&
            SameBits(s.offset, c.offset) && SameBits(s.size, c.SizeSetting()) &&
            built.isTrigger == c.isTrigger && built.friction == c.friction &&
-           built.restitution == c.restitution && built.density == c.density;
+           built.restitution == c.restitution && built.density == c.density &&
+           built.category == c.contactCategory && built.mask == c.contactMask;
 }
 
 void PhysicsWorld::TakeUpCollider(Collider& c) {
@@ -438,8 +458,17 @@ void PhysicsWorld::TakeUpCollider(Collider& c) {
     shape.radius = std::max(shape.radius, float(b2_linearSlop));
     const Collider::Built& built = c.built_;
     if (c.fixture_ && built.body == body && SameShape(built.shape, shape) && built.isTrigger == c.isTrigger &&
-        built.friction == c.friction && built.restitution == c.restitution && built.density == c.density)
+        built.friction == c.friction && built.restitution == c.restitution && built.density == c.density) {
+        if (built.category != c.contactCategory || built.mask != c.contactMask) {
+            // Box2D ends the pairs that no longer meet in the next step.
+            c.fixture_->SetFilterData(FilterOf(c));
+            MarkRecheck(c);
+            ++layoutVersion_;
+            c.built_.category = c.contactCategory;
+            c.built_.mask = c.contactMask;
+        }
         return;
+    }
 
     DetachFixture(c);
     b2PolygonShape box;
@@ -457,10 +486,12 @@ void PhysicsWorld::TakeUpCollider(Collider& c) {
     def.friction = c.friction;
     def.restitution = c.restitution;
     def.density = c.density;
+    def.filter = FilterOf(c);
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_ = body->CreateFixture(&def);
     ++layoutVersion_;
-    c.built_ = {shape, body, c.isTrigger, c.friction, c.restitution, c.density};
+    c.built_ = {shape,         body,      c.isTrigger,       c.friction,
+                c.restitution, c.density, c.contactCategory, c.contactMask};
     if (rb) rb->massDirty_ = true;
     // A new shape on a body that does not move by itself meets resting bodies too.
     if (body->GetType() != b2_staticBody) body->SetAwake(true);
@@ -527,6 +558,7 @@ bool PhysicsWorld::Overlapping(const Collider& a, const Collider& b) {
     const b2Fixture* fb = b.fixture_;
     if (!fa || !fb) return false;
     if (!fa->IsSensor() && !fb->IsSensor()) return false;
+    if (!Meet(fa, fb)) return false;
     const b2Body* ba = fa->GetBody();
     const b2Body* bb = fb->GetBody();
     if (ba == bb || (ba->GetType() == b2_staticBody && bb->GetType() == b2_staticBody)) return false;

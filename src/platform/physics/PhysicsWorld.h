@@ -44,6 +44,12 @@ class PhysicsWorld : public FrameSystem {
 public:
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
+    // The furthest a body can move in one step, world units: Box2D moves it at most 2 units
+    // (b2_maxTranslation) and then corrects overlaps by at most 0.2 an iteration. The world runs
+    // without continuous collision, so a wall holds a body when half the wall's thickness plus the
+    // body's radius is more than this: its centre never gets past the wall's middle, and the
+    // nearest face it is pushed out of is the one it came through.
+    static constexpr float kMaxStepTravel = 2.0f + 0.2f * kPositionIterations;
 
     // Takes in the bodies and colliders already live in `engine`.
     explicit PhysicsWorld(Engine& engine);

@@ -41,7 +41,40 @@ bool SwapsAxes(const SDL_Vertex& a, const SDL_Vertex& b) {
     return (std::abs(ex) < eps && std::abs(du) > eps) || (std::abs(ey) < eps && std::abs(dv) > eps);
 }
 
+DrawStats g_stats;
+SDL_Texture* g_lastTexture = nullptr;
+
+// Copies the triangles without blending for the length of one call.
+struct OpaqueScope {
+    OpaqueScope(SDL_Texture* t, bool on) : texture(on ? t : nullptr) {
+        if (!texture) return;
+        SDL_GetTextureBlendMode(texture, &before);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    }
+    ~OpaqueScope() {
+        if (texture) SDL_SetTextureBlendMode(texture, before);
+    }
+    SDL_Texture* texture;
+    SDL_BlendMode before = SDL_BLENDMODE_BLEND;
+};
+
 } // namespace
+
+void CountDraw(SDL_Texture* texture) {
+    ++g_stats.calls;
+    if (texture != g_lastTexture) ++g_stats.textureSwitches;
+    g_lastTexture = texture;
+}
+
+const DrawStats& DrawStatsSoFar() {
+    return g_stats;
+}
+
+bool AllOpaque(const std::vector<SDL_Vertex>& vertices, size_t from) {
+    for (size_t i = from; i < vertices.size(); ++i)
+        if (vertices[i].color.a != 255) return false;
+    return true;
+}
 
 bool IsSoftwareRenderer(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
@@ -50,8 +83,10 @@ bool IsSoftwareRenderer(SDL_Renderer* renderer) {
 }
 
 void DrawGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
-                  const std::vector<int>& indices) {
+                  const std::vector<int>& indices, bool opaque) {
     if (vertices.empty() || indices.empty()) return;
+    CountDraw(texture);
+    OpaqueScope copy(texture, opaque);
     float longest = 0;
     bool turned = false;
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {

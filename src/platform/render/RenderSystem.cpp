@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/Camera2D.h"
+#include "platform/render/Geometry.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace qz {
@@ -26,26 +27,41 @@ void RenderSystem::Render() {
     auto byte = [](float v) { return Uint8(glm::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     renderer_.BeginFrame({byte(bg.r), byte(bg.g), byte(bg.b), 255});
 
-    // World sprites: hierarchy order, then a stable sort by sorting order.
-    std::vector<const SpriteRenderer*> sprites;
-    for (GameObject* o : engine_.AllObjects()) {
-        if (!o->activeInHierarchy() || o->destroyed()) continue;
-        for (const auto& c : o->components())
-            if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get()); s && s->ActiveAndEnabled())
-                sprites.push_back(s);
-    }
-    std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
-        return a->sortingOrder < b->sortingOrder;
+    // World sprites: by sorting order, then by texture, so sprites of one picture are drawn as
+    // one batch; among equals in the order they were enabled.
+    Textures& textures = renderer_.textures();
+    sprites_.clear();
+    for (SpriteRenderer* s : SpriteRenderer::Enabled())
+        if (!s->sprite.empty() && &s->engine() == &engine_ && !s->gameObject().destroyed())
+            sprites_.push_back({s, textures.Get(s->sprite.path)});
+    std::sort(sprites_.begin(), sprites_.end(), [](const Entry& a, const Entry& b) {
+        if (a.sprite->sortingOrder != b.sprite->sortingOrder)
+            return a.sprite->sortingOrder < b.sprite->sortingOrder;
+        if (a.texture != b.texture) return std::less<SDL_Texture*>()(a.texture, b.texture);
+        return a.sprite->enabledSerial() < b.sprite->enabledSerial();
     });
     ui_.BeginFrame();
     ui_.Draw(engine_, true);
     SDL_SetRenderDrawBlendMode(renderer_.sdl(), SDL_BLENDMODE_BLEND);
-    for (const SpriteRenderer* s : sprites)
-        s->Draw(renderer_.sdl(), renderer_.textures(), view);
+    for (size_t first = 0; first < sprites_.size();) {
+        size_t end = first;
+        vertices_.clear();
+        indices_.clear();
+        while (end < sprites_.size() && sprites_[end].texture == sprites_[first].texture &&
+               sprites_[end].sprite->sortingOrder == sprites_[first].sprite->sortingOrder)
+            sprites_[end++].sprite->AppendQuad(view, vertices_, indices_);
+        SDL_Texture* t = sprites_[first].texture;
+        DrawGeometry(renderer_.sdl(), t, vertices_, indices_, textures.IsOpaque(t) && AllOpaque(vertices_));
+        first = end;
+    }
 
     ui_.Draw(engine_, false);
     ui_.EndFrame();
     renderer_.EndFrame();
+}
+
+void RenderSystem::OnSceneUnloaded() {
+    renderer_.textures().ReleaseUnusedPictures();
 }
 
 bool RenderSystem::Screenshot(const std::string& path) {

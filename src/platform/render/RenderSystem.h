@@ -1,15 +1,18 @@
 #pragma once
 // The drawing phase of the frame: clears to the main camera's background, draws the world's
-// sprite renderers through the camera (by sorting order, then hierarchy order), then the UI
+// sprite renderers through the camera (by sorting order, then texture), then the UI
 // canvases on top, and ends the renderer's frame (screenshot, present).
 
 #include <string>
+#include <vector>
 
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Engine.h"
 #include "platform/ui/UiPainter.h"
 
 namespace qz {
+
+class SpriteRenderer;
 
 class RenderSystem : public FrameSystem {
 public:
@@ -20,6 +23,7 @@ public:
     RenderSystem& operator=(const RenderSystem&) = delete;
 
     void Render() override;
+    void OnSceneUnloaded() override;
 
     // Draws the current state now and saves it (a headless run's screenshot).
     bool Screenshot(const std::string& path);
@@ -31,6 +35,14 @@ private:
     Engine& engine_;
     Renderer& renderer_;
     UiPainter ui_;
+    struct Entry {
+        SpriteRenderer* sprite;
+        SDL_Texture* texture;
+    };
+    // Kept between frames so their memory is reused.
+    std::vector<Entry> sprites_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
 };
 
 } // namespace qz

@@ -18,7 +18,7 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless() {
         Log::Error("software renderer could not be made: {}", SDL_GetError());
         return nullptr;
     }
-    r->textures_ = std::make_unique<Textures>(r->renderer_);
+    r->textures_ = std::make_unique<Textures>(r->renderer_, glm::ivec2(kWidth, kHeight));
     return r;
 }
 
@@ -57,7 +57,12 @@ std::unique_ptr<Renderer> Renderer::OpenWindow(const WindowOptions& options) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(r->screenTarget_, SDL_BLENDMODE_NONE);
-    r->textures_ = std::make_unique<Textures>(r->renderer_);
+    // Pictures are never shown larger than the window's own pixels (screenshots, drawn full size,
+    // show them a little softer).
+    int outW = kWidth, outH = kHeight;
+    SDL_GetRendererOutputSize(r->renderer_, &outW, &outH);
+    r->textures_ = std::make_unique<Textures>(
+        r->renderer_, glm::ivec2(std::min(outW, int(kWidth)), std::min(outH, int(kHeight))));
     return r;
 }
 

@@ -7,6 +7,29 @@
 
 namespace qz {
 
+namespace {
+
+std::vector<SpriteRenderer*>& enabledList() {
+    static std::vector<SpriteRenderer*> list;
+    return list;
+}
+uint64_t g_nextSerial = 1;
+
+} // namespace
+
+void SpriteRenderer::OnEnable() {
+    enabledSerial_ = g_nextSerial++;
+    enabledList().push_back(this);
+}
+
+void SpriteRenderer::OnDisable() {
+    std::erase(enabledList(), this);
+}
+
+const std::vector<SpriteRenderer*>& SpriteRenderer::Enabled() {
+    return enabledList();
+}
+
 void SpriteRenderer::Describe(nlohmann::ordered_json& out) const {
     out["sprite"] = sprite.path;
 }
@@ -27,6 +50,14 @@ void SpriteRenderer::WorldCorners(glm::vec2 out[4]) const {
 void SpriteRenderer::Draw(SDL_Renderer* renderer, Textures& textures, const OrthoView& view) const {
     if (sprite.empty()) return;
     SDL_Texture* texture = textures.Get(sprite.path);
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    AppendQuad(view, vertices, indices);
+    DrawGeometry(renderer, texture, vertices, indices, textures.IsOpaque(texture) && AllOpaque(vertices));
+}
+
+void SpriteRenderer::AppendQuad(const OrthoView& view, std::vector<SDL_Vertex>& vertices,
+                                std::vector<int>& indices) const {
     glm::vec2 corners[4];
     WorldCorners(corners);
     // Texture v runs down the picture; world y runs up.
@@ -35,12 +66,13 @@ void SpriteRenderer::Draw(SDL_Renderer* renderer, Textures& textures, const Orth
     const glm::vec2 uv[4] = {{u0, vb}, {u1, vb}, {u1, vt}, {u0, vt}};
     auto c = [](float v) { return Uint8(glm::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     SDL_Color col{c(color.r), c(color.g), c(color.b), c(color.a)};
-    SDL_Vertex v[4];
+    const int base = int(vertices.size());
     for (int i = 0; i < 4; ++i) {
         glm::vec2 s = view.WorldToScreen(corners[i]);
-        v[i] = {{s.x, s.y}, col, {uv[i].x, uv[i].y}};
+        vertices.push_back({{s.x, s.y}, col, {uv[i].x, uv[i].y}});
     }
-    DrawGeometry(renderer, texture, std::vector<SDL_Vertex>(v, v + 4), {0, 1, 2, 0, 2, 3});
+    for (int i : {0, 1, 2, 0, 2, 3})
+        indices.push_back(base + i);
 }
 
 } // namespace qz

@@ -1,6 +1,9 @@
 #pragma once
-// Textures of one renderer: pictures by resource path, loaded once and kept, and made textures
-// (label text) kept by a content key while they are used, so unchanged text costs nothing.
+// Textures of one renderer: pictures by resource path, and made textures (label text) by a
+// content key. Made textures are released kKeepFrames drawn frames after their last use; pictures
+// when a scene has gone and the next one's first frame did not draw them. A picture larger than the
+// screen it is shown on is scaled down to fit it as it loads; one without a transparent pixel is
+// marked opaque, so it can be copied without blending.
 
 #include <cstdint>
 #include <functional>
@@ -14,7 +17,8 @@ namespace qz {
 
 class Textures {
 public:
-    explicit Textures(SDL_Renderer* renderer);
+    // `screen`: the pixels of what is drawn into, the most a picture is ever shown at.
+    Textures(SDL_Renderer* renderer, glm::ivec2 screen);
     ~Textures();
     Textures(const Textures&) = delete;
     Textures& operator=(const Textures&) = delete;
@@ -26,9 +30,14 @@ public:
     SDL_Texture* GetOrMake(const std::string& key, const std::function<SDL_Surface*()>& make);
     // Pixel size of a texture.
     static glm::ivec2 SizeOf(SDL_Texture* texture);
+    // A picture texture with no transparent pixel.
+    bool IsOpaque(SDL_Texture* texture) const;
 
-    // Ends a drawn frame: made textures not used for kKeepFrames drawn frames are dropped.
+    // Ends a drawn frame: made textures not used for kKeepFrames drawn frames are dropped, and
+    // after ReleaseUnusedPictures the pictures this frame did not draw.
     void EndFrame();
+    // The scene changed: the next drawn frame keeps only the pictures it draws.
+    void ReleaseUnusedPictures() { releasePictures_ = true; }
     size_t PictureCount() const { return pictures_.size(); }
     size_t MadeCount() const { return made_.size(); }
     // How many textures GetOrMake has made since the start (tests check that caching holds).
@@ -41,10 +50,20 @@ private:
         SDL_Texture* texture;
         int64_t lastUsed;
     };
+    struct Picture {
+        SDL_Texture* texture; // null: it could not be made (reported once)
+        bool opaque;
+        int64_t lastUsed;
+    };
+    SDL_Surface* FitToScreen(SDL_Surface* picture) const;
+
     SDL_Renderer* renderer_;
-    std::unordered_map<std::string, SDL_Texture*> pictures_;
+    glm::ivec2 screen_;
+    std::unordered_map<std::string, Picture> pictures_;
+    std::unordered_map<SDL_Texture*, bool> opaque_;
     std::unordered_map<std::string, Made> made_;
     int64_t frame_ = 0;
+    bool releasePictures_ = false;
     uint64_t madeTotal_ = 0;
 };
 

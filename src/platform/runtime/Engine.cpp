@@ -345,6 +345,23 @@ void Engine::RemoveSystem(FrameSystem* system) {
 
 // --- The frame
 
+void Engine::LimitSteps() {
+    // With less than a step carried over, this much game time runs no more steps than allowed.
+    const float most = float(time.maximumStepsPerFrame) * time.fixedDeltaTime;
+    if (time.deltaTime <= most) return;
+    const double dropped = double(time.deltaTime) - double(most);
+    time.deltaTime = most;
+    time.droppedTime += dropped;
+    droppedSinceWarning_ += dropped;
+    ++framesDroppingSinceWarning_;
+    if (time.unscaledTime - lastDropWarning_ < 1.0) return;
+    Log::Warning("frame: {} frames needed more than {} physics steps; {:.3f} s of game time dropped",
+                 framesDroppingSinceWarning_, time.maximumStepsPerFrame, droppedSinceWarning_);
+    lastDropWarning_ = time.unscaledTime;
+    droppedSinceWarning_ = 0;
+    framesDroppingSinceWarning_ = 0;
+}
+
 void Engine::RunFrame(float unscaledDelta, bool render) {
     inFrame_ = true;
     time.frameCount++;
@@ -352,6 +369,7 @@ void Engine::RunFrame(float unscaledDelta, bool render) {
     time.unscaledDeltaTime = clamped;
     time.unscaledTime += clamped;
     time.deltaTime = clamped * time.timeScale;
+    LimitSteps();
     time.time += time.deltaTime;
 
     // 1. Platform events.
@@ -416,6 +434,8 @@ void Engine::NotifyPause(bool paused) {
     std::vector<Component*> snapshot = components_;
     for (Component* c : snapshot)
         if (c->live_ && !c->destroyed_) c->OnPause(paused);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnAppPause(paused);
 }
 
 void Engine::NotifyQuit() {

@@ -5,7 +5,8 @@
 //
 // One frame (RunFrame):
 //   1. platform events            systems' PollEvents
-//   2. fixed steps of 0.02 s      OnPhysicsStep, then systems' StepWorld (world step, triggers)
+//   2. fixed steps of 0.02 s      OnPhysicsStep, then systems' StepWorld (world step, triggers);
+//                                 at most Time::maximumStepsPerFrame, the rest of the time dropped
 //   3. frame updates              OnFrame of every active component
 //   4. timed routines             those whose wait is over, in the order they began to wait;
 //                                 delayed calls that are due
@@ -34,8 +35,13 @@ struct Time {
     float timeScale = 1;                  // 0 stops everything that runs on game time
     float fixedDeltaTime = 0.02f;         // one physics step, s of game time
     float maximumDeltaTime = 1.0f / 3.0f; // a frame's delta is clamped to this
-    int64_t frameCount = 0;               // frames begun since start
-    int64_t physicsStepCount = 0;         // fixed steps run since start
+    // A frame runs at most this many fixed steps; game time past them is dropped (the game runs
+    // slower than the clock), so a frame whose steps cost more than a step's time cannot make the
+    // next frame run still more of them.
+    int maximumStepsPerFrame = 3;
+    double droppedTime = 0;       // game time dropped so, s, since start
+    int64_t frameCount = 0;       // frames begun since start
+    int64_t physicsStepCount = 0; // fixed steps run since start
 };
 
 // A platform piece that takes part in the frame (physics, input, tweens, drawing).
@@ -46,6 +52,8 @@ public:
     virtual void StepWorld(float /*dt*/) {}
     virtual void Animate(float /*dt*/) {}
     virtual void Render() {}
+    // The app went to the background (true) or came back (false), after the components heard it.
+    virtual void OnAppPause(bool /*paused*/) {}
     // Called after a scene's objects are gone and before the next scene's setup runs.
     virtual void OnSceneUnloaded() {}
 };
@@ -140,6 +148,9 @@ public:
 
 private:
     friend class GameObject;
+    // Holds the frame's game time to what Time::maximumStepsPerFrame steps cover; warns at most
+    // once a second while frames drop time.
+    void LimitSteps();
     struct SceneEntry {
         std::string name;
         int buildIndex;
@@ -211,6 +222,10 @@ private:
 
     std::vector<FrameSystem*> systems_;
     double fixedAccumulator_ = 0;
+    // Time dropped since the last warning about it, and when that warning was (unscaled time).
+    double droppedSinceWarning_ = 0;
+    int framesDroppingSinceWarning_ = 0;
+    double lastDropWarning_ = -1e9;
     bool inFrame_ = false;
 
     std::vector<RoutineSlot> slots_;

@@ -7,12 +7,19 @@
 
 namespace qz {
 
+void Button::OnEnable() {
+    UpdateTint();
+}
+
 void Button::OnDisable() {
     pressed_ = false;
     UpdateTint();
 }
 
 void Button::OnFrame() {
+    if (interactable == tintedInteractable_ &&
+        CanvasGroup::InteractionVersion(engine()) == tintedGroupsVersion_)
+        return;
     UpdateTint();
 }
 
@@ -26,6 +33,8 @@ Graphic* Button::Target() const {
 }
 
 void Button::UpdateTint() {
+    tintedInteractable_ = interactable;
+    tintedGroupsVersion_ = CanvasGroup::InteractionVersion(engine());
     Graphic* g = Target();
     if (!g) return;
     if (!IsInteractable())

@@ -2,7 +2,8 @@
 // A tappable UI object: a press and release on it (without a drag) runs its click handlers,
 // while it is interactable (its own flag and every canvas group above it). While held its target
 // graphic (the graphic on the same object unless set) takes `pressedColor`; when not interactable,
-// `disabledColor`.
+// `disabledColor`. The tint is worked out again only when something it depends on changed: the
+// press, the button's own flag or activation, or a canvas group's interaction settings.
 
 #include <functional>
 #include <string>
@@ -26,6 +27,7 @@ public:
         size_t Count() const { return handlers.size(); }
     };
 
+    void OnEnable() override;
     void OnDisable() override;
     void OnFrame() override;
     void Describe(nlohmann::ordered_json& out) const override;
@@ -50,6 +52,8 @@ private:
     Graphic* Target() const;
     void UpdateTint();
     bool pressed_ = false;
+    bool tintedInteractable_ = true;   // `interactable` when the tint was last worked out
+    uint64_t tintedGroupsVersion_ = 0; // CanvasGroup::InteractionVersion then
 };
 
 // The button on the first active object (hierarchy order) named `name` whose button is

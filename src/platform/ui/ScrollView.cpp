@@ -108,6 +108,25 @@ void ScrollView::SetContentPosition(glm::vec2 p) {
 void ScrollView::OnDisable() {
     dragging_ = false;
     velocity = glm::vec2(0.0f);
+    atRest_ = false;
+}
+
+ScrollView::Watched ScrollView::Watch() const {
+    Watched w;
+    if (RectTransform* c = content.get()) {
+        w.contentPosition = c->anchoredPosition();
+        w.contentSize = c->sizeDelta();
+        w.contentAnchorMin = c->anchorMin();
+        w.contentAnchorMax = c->anchorMax();
+        w.contentPivot = c->pivot();
+        w.contentScale = c->gameObject().transform.localScale;
+        w.contentRotation = c->gameObject().transform.localRotation;
+    }
+    if (RectTransform* v = ViewRect()) {
+        w.viewSize = v->Size();
+        w.viewPivot = v->pivot();
+    }
+    return w;
 }
 
 void ScrollView::OnFrame() {
@@ -116,7 +135,15 @@ void ScrollView::OnFrame() {
     LayoutRebuilder::RebuildIfDirty(engine()); // bounds need the content's current size
     float dt = engine().time.unscaledDeltaTime;
     if (dt <= 0) return;
+    const bool still = !dragging_ && velocity == glm::vec2(0.0f);
+    Watched now;
+    if (still) {
+        now = Watch();
+        if (atRest_ && now == watched_) return;
+    }
     glm::vec2 offset = CalculateOffset(glm::vec2(0.0f));
+    atRest_ = still && offset == glm::vec2(0.0f);
+    watched_ = now;
     if (!dragging_ && (offset != glm::vec2(0.0f) || velocity != glm::vec2(0.0f))) {
         glm::vec2 pos = c->anchoredPosition();
         for (int i = 0; i < 2; ++i) {

@@ -3,7 +3,10 @@
 // (canvas units per second) decays by `decelerationRate` per second (0.135 keeps 13.5% after one
 // second). With Elastic movement content pulled past an edge springs back within about
 // `elasticity` seconds; Clamped stops at the edges. Clipping is a Mask on the viewport. Time is
-// the unscaled frame time, so scrolling goes on while game time is stopped.
+// the unscaled frame time, so scrolling goes on while game time is stopped. A view at rest, with
+// its content in bounds, works the bounds out again only after the content or the view changed.
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
@@ -54,11 +57,23 @@ private:
     glm::vec2 CalculateOffset(glm::vec2 delta) const;
     void SetContentPosition(glm::vec2 p);
     void SetNormalizedAxis(int axis, float value);
+    // What the bounds are made from: the content's rectangle and transform, and the view's.
+    struct Watched {
+        glm::vec2 contentPosition{0.0f}, contentSize{0.0f}, contentAnchorMin{0.0f}, contentAnchorMax{0.0f},
+            contentPivot{0.0f};
+        glm::vec3 contentScale{0.0f};
+        glm::quat contentRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec2 viewSize{0.0f}, viewPivot{0.0f};
+        bool operator==(const Watched&) const = default;
+    };
+    Watched Watch() const;
 
     bool dragging_ = false;
     glm::vec2 pointerStart_{0.0f}; // viewport-local
     glm::vec2 contentStart_{0.0f};
     glm::vec2 prevPosition_{0.0f};
+    bool atRest_ = false; // at the last frame: not dragged, no velocity, content in bounds
+    Watched watched_;     // what the bounds were made from then
 };
 
 } // namespace qz

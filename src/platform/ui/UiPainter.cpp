@@ -179,7 +179,8 @@ void UiPainter::DrawMesh(const UiMesh& mesh, bool hasClip, const SDL_Rect& clip)
     SDL_Renderer* r = renderer_.sdl();
     if (hasClip && (clip.w <= 0 || clip.h <= 0)) return;
     SDL_RenderSetClipRect(r, hasClip ? &clip : nullptr);
-    DrawGeometry(r, mesh.texture, mesh.vertices, mesh.indices);
+    DrawGeometry(r, mesh.texture, mesh.vertices, mesh.indices,
+                 renderer_.textures().IsOpaque(mesh.texture) && AllOpaque(mesh.vertices));
 }
 
 bool UiPainter::EnsureScratch() {
@@ -268,6 +269,7 @@ void UiPainter::DrawComposed(const Graphic& g, const UiMesh& mesh, const MaskFra
     }
     if (!entry.texture) return;
     SDL_RenderSetClipRect(renderer_.sdl(), hasClip ? &clip : nullptr);
+    CountDraw(entry.texture);
     SDL_RenderCopy(renderer_.sdl(), entry.texture, nullptr, &entry.region);
 }
 

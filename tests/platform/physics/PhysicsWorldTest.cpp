@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -261,6 +262,49 @@ TEST_F(PhysicsWorldTest, KinematicTriggerUnderATurnedPivotMeetsAStaticWall) {
     EXPECT_EQ(lines[3], "liquid end topTrigger");
 }
 
+TEST_F(PhysicsWorldTest, ContactFiltersDecideWhichCollidersMeetAndAChangeEndsAPair) {
+    // A deep trigger the ball sinks in, a second trigger it never meets, a floor it rests on.
+    GameObject& pool = Box("pool", {0.0f, 0.0f}, {4.0f, 4.0f}, true, "pool");
+    pool.GetComponent<BoxCollider2D>()->contactCategory = 2;
+    GameObject& unseen = Box("unseen", {0.0f, 0.0f}, {4.0f, 4.0f}, true, "unseen");
+    unseen.GetComponent<BoxCollider2D>()->contactMask = 2; // meets only the pool's kind
+    Box("floor", {0.0f, -2.5f}, {4.0f, 1.0f});
+    GameObject& ball = Ball("ball", {0.0f, 1.0f}, 0.25f, "ball");
+    Log(pool, "pool");
+    Log(ball, "ball");
+    Steps(5);
+    EXPECT_EQ(lines, (std::vector<std::string>{"pool begin ball", "ball begin pool"}));
+
+    // The ball stops meeting the pool while inside it: the pair ends at the next step.
+    ball.GetComponent<CircleCollider2D>()->contactMask &= uint16_t(~2u);
+    Steps(2);
+    EXPECT_EQ(lines, (std::vector<std::string>{"pool begin ball", "ball begin pool", "pool end ball",
+                                               "ball end pool"}));
+    EXPECT_EQ(world.TouchingTriggerPairs(), 0);
+    Steps(60);
+    EXPECT_EQ(lines.size(), 4u);
+    EXPECT_NEAR(ball.WorldPosition().y, -2.0f + 0.25f, 0.02f) << "the floor still holds it";
+
+    // A kinematic trigger (the pairs this world finds itself) follows the filter too.
+    GameObject& sweep = engine.CreateObject("sweep");
+    sweep.transform.localPosition = {0.0f, 5.0f, 0.0f};
+    sweep.AddComponent<Rigidbody2D>().bodyType = BodyKind::Kinematic;
+    auto& sweepBox = sweep.AddComponent<BoxCollider2D>();
+    sweepBox.size = {1.0f, 1.0f};
+    sweepBox.isTrigger = true;
+    sweepBox.contactMask = 1; // not the pool
+    Log(sweep, "sweep");
+    Steps(1);
+    sweep.transform.localPosition = {0.0f, 0.0f, 0.0f}; // into the pool and the unseen trigger
+    Steps(2);
+    EXPECT_EQ(lines.size(), 4u) << lines.back();
+    sweepBox.contactMask = 0xFFFF;
+    Steps(2);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "pool begin Untagged"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "sweep begin pool"), lines.end());
+}
+
 TEST_F(PhysicsWorldTest, DestroyedObjectsLeaveTheWorldAndTheirContactsEndSilently) {
     GameObject& zone = Box("zone", {0.0f, 0.0f}, {4.0f, 4.0f}, true, "Finish");
     GameObject& ball = Ball("ball", {0.0f, 0.0f});
@@ -450,6 +494,7 @@ TEST(PhysicsWorldBareBox2D, ABareWorldWithTheSameShapesMovesTheSame) {
     auto ballAt = [](int i) { return b2Vec2(-2.0f + 0.13f * float(i), 3.0f + 0.4f * float(i % 4)); };
 
     b2World bare({0.0f, -9.81f});
+    bare.SetContinuousPhysics(false); // as the component world runs
     for (const auto& [at, half] :
          {std::pair{b2Vec2(0, -5.5f), b2Vec2(3, 0.5f)}, std::pair{b2Vec2(-3.3f, 0), b2Vec2(0.5f, 6)},
           std::pair{b2Vec2(3.3f, 0), b2Vec2(0.5f, 6)}}) {
@@ -480,6 +525,9 @@ TEST(PhysicsWorldBareBox2D, ABareWorldWithTheSameShapesMovesTheSame) {
     Engine engine;
     PhysicsWorld world(engine);
     engine.AddSystem(&world);
+    // Hooks after the sizes are set, so each fixture is made once, as in the bare world: a shape
+    // rebuilt at the first step would take other places in Box2D's tree and meet in another order.
+    engine.BeginBuild();
     for (const auto& [at, size] :
          {std::pair{glm::vec2(0, -5.5f), glm::vec2(6, 1)}, std::pair{glm::vec2(-3.3f, 0), glm::vec2(1, 12)},
           std::pair{glm::vec2(3.3f, 0), glm::vec2(1, 12)}}) {
@@ -493,6 +541,7 @@ TEST(PhysicsWorldBareBox2D, ABareWorldWithTheSameShapesMovesTheSame) {
         o.AddComponent<Rigidbody2D>();
         o.AddComponent<CircleCollider2D>().radius = 0.12f;
     }
+    engine.EndBuild();
 
     ASSERT_EQ(PhysicsWorld::StateHash(bare), world.StateHash());
     for (int i = 0; i < 200; ++i) {

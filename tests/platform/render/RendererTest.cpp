@@ -6,6 +6,7 @@
 
 #include "platform/TempDir.h"
 #include "platform/render/Camera2D.h"
+#include "platform/render/Geometry.h"
 #include "platform/render/HeadlessLoop.h"
 #include "platform/render/Pictures.h"
 #include "platform/render/RenderSystem.h"
@@ -240,9 +241,53 @@ TEST(Textures, MadeTexturesAreKeptWhileUsedThenDropped) {
     EXPECT_EQ(t.MadeCount(), 0u);
     t.GetOrMake("a", make);
     EXPECT_EQ(makes, 2);
-    // Pictures stay for the renderer's life.
+    // Pictures stay while the scene lasts.
     EXPECT_EQ(t.Get("red"), t.Get("red"));
     EXPECT_EQ(t.PictureCount(), 1u);
+}
+
+TEST(Textures, PicturesFitTheScreenAreMarkedOpaqueAndGoWithTheirScene) {
+    World w;
+    WritePicture(w.dir / "wide.png", 2160, 960, [](int, int) { return SDL_Color{200, 100, 50, 255}; });
+    WritePicture(w.dir / "dots.png", 10, 10, [](int x, int) {
+        return SDL_Color{0, 0, 0, Uint8(x == 3 ? 0 : 255)};
+    });
+    Textures& t = w.renderer->textures();
+    SDL_Texture* wide = t.Get("wide");
+    EXPECT_EQ(Textures::SizeOf(wide), glm::ivec2(1080, 480)) << "scaled down to the 1080-pixel screen";
+    EXPECT_EQ(Pictures::Size("wide"), glm::ivec2(2160, 960)) << "sprites are still sized by the picture";
+    EXPECT_TRUE(t.IsOpaque(wide));
+    EXPECT_TRUE(t.IsOpaque(t.Get("red")));
+    EXPECT_FALSE(t.IsOpaque(t.Get("dots")));
+
+    // An opaque picture draws the same without blending.
+    SpriteRenderer& red = w.Sprite("red", "red", {0, 0});
+    w.render->Render();
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540, 960), 255, 0, 0));
+    red.color = {1, 1, 1, 0.5f}; // a see-through tint blends again
+    w.render->Render();
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540, 960), 128, 0, 0));
+    EXPECT_EQ(t.PictureCount(), 3u);
+
+    // The scene goes; the next one's first frame draws only the red square.
+    w.render->OnSceneUnloaded();
+    w.render->Render();
+    EXPECT_EQ(t.PictureCount(), 1u);
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540, 960), 128, 0, 0));
+}
+
+TEST(SpriteRenderer, SpritesOfOnePictureInOneSortingOrderAreDrawnInOneCall) {
+    World w;
+    for (int i = 0; i < 20; ++i)
+        w.Sprite("ball", i % 2 ? "red" : "green", {float(i % 5) - 2, float(i / 5) - 2});
+    w.Sprite("top", "red", {0, 3}).sortingOrder = 1;
+    const uint64_t before = DrawStatsSoFar().calls;
+    w.render->Render();
+    EXPECT_EQ(DrawStatsSoFar().calls - before, 3u) << "green and red at order 0, red at order 1";
+    // Every sprite was drawn: the first red and green ones, and the one on top.
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540 - 2 * 192, 960 + 2 * 192), 0, 255, 0));
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540 - 192, 960 + 2 * 192), 255, 0, 0));
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540, 960 - 3 * 192), 255, 0, 0));
 }
 
 TEST(HeadlessLoop, RunsVirtualFramesAndDrawsOnlyForScreenshots) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Log.h"
 
 using namespace qz;
 
@@ -99,9 +100,43 @@ TEST(Engine, FixedStepsFollowGameTimeAndTheDeltaIsClamped) {
     EXPECT_EQ(p.steps, 50);
     EXPECT_NEAR(e.time.time, 1.0, 1e-4);
     e.time.timeScale = 1;
+    e.time.maximumStepsPerFrame = 100;
     e.RunFrame(5.0f, false); // a stall counts as a third of a second
     EXPECT_FLOAT_EQ(e.time.deltaTime, 1.0f / 3.0f);
     EXPECT_EQ(p.steps, 66);
+}
+
+TEST(Engine, AFrameRunsAtMostThreeStepsAndWarnsOnceASecondWhileItDropsTime) {
+    Engine e;
+    auto& p = e.CreateObject("p").AddComponent<Probe>();
+    RunFor(e, 1.0f);
+    ASSERT_EQ(p.steps, 50);
+    const size_t logged = Log::Lines().size();
+    auto dropWarnings = [&] {
+        int n = 0;
+        for (size_t i = logged; i < Log::Lines().size(); ++i)
+            if (Log::Lines()[i].text.find("time dropped") != std::string::npos) ++n;
+        return n;
+    };
+
+    // Frames of 0.1 s: three steps each, the game clock advances 0.06 s a frame.
+    for (int i = 0; i < 5; ++i)
+        e.RunFrame(0.1f, false);
+    EXPECT_EQ(p.steps, 65);
+    EXPECT_FLOAT_EQ(e.time.deltaTime, 0.06f);
+    EXPECT_NEAR(e.time.time, 1.3, 1e-4);
+    EXPECT_NEAR(e.time.droppedTime, 0.2, 1e-5);
+    EXPECT_EQ(dropWarnings(), 1); // half a second of overload: one warning
+    for (int i = 0; i < 6; ++i)
+        e.RunFrame(0.1f, false);
+    EXPECT_EQ(dropWarnings(), 2); // a second after the first
+    EXPECT_EQ(p.steps, 83);
+
+    // Back to light frames: nothing more is dropped or said.
+    RunFor(e, 2.0f);
+    EXPECT_EQ(p.steps, 183);
+    EXPECT_EQ(dropWarnings(), 2);
+    EXPECT_NEAR(e.time.droppedTime, 0.44, 1e-5);
 }
 
 namespace {

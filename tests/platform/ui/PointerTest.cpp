@@ -130,10 +130,29 @@ TEST(Button, ClickRunsHandlersOnlyWhenInteractable) {
     group.interactable = false;
     EXPECT_FALSE(b.IsInteractable());
     EXPECT_EQ(FindClickable(s.engine, "Btn_Play"), nullptr);
+    s.Frame();
+    EXPECT_EQ(o.GetComponent<Image>()->stateTint, b.disabledColor) << "a group that blocks it dims it too";
     group.interactable = true;
     EXPECT_EQ(FindClickable(s.engine, "Btn_Play"), &b);
     EXPECT_TRUE(b.Click());
     EXPECT_EQ(clicks, 22);
+    s.Frame();
+    EXPECT_EQ(o.GetComponent<Image>()->stateTint, glm::vec4(1.0f));
+
+    // The tint follows a group that goes and a button that comes back.
+    group.interactable = false;
+    s.Frame();
+    ASSERT_EQ(o.GetComponent<Image>()->stateTint, b.disabledColor);
+    group.SetEnabled(false);
+    s.Frame();
+    EXPECT_EQ(o.GetComponent<Image>()->stateTint, glm::vec4(1.0f));
+    group.SetEnabled(true);
+    o.SetActive(false);
+    group.interactable = true;
+    s.Frame();
+    o.SetActive(true);
+    s.Frame();
+    EXPECT_EQ(o.GetComponent<Image>()->stateTint, glm::vec4(1.0f));
 }
 
 TEST(Button, FindClickableTakesTheFirstActiveInteractableByName) {
@@ -244,6 +263,32 @@ TEST(ScrollView, ElasticContentSpringsBackAndNormalizedPositionTracksTheEnds) {
     f.scroll.velocity = {0, -5000};
     f.s.Frames(120);
     EXPECT_NEAR(f.y(), 0, 1e-3f);
+}
+
+TEST(ScrollView, AListAtRestSpringsBackWhenItsContentOrViewChanges) {
+    ListFixture f(10);
+    f.s.Frames(30); // at rest at the top
+    ASSERT_NEAR(f.y(), 0, 1e-3f);
+    // Moved out of bounds by code: it springs back.
+    f.content.GetComponent<RectTransform>()->SetAnchoredPosition({0, -150});
+    f.s.Frames(60);
+    EXPECT_NEAR(f.y(), 0, 1.0f);
+    // Rows go: the list is shorter than the view no more than it was, and stays in bounds at 0.
+    f.scroll.SetVerticalNormalizedPosition(0.0f);
+    f.s.Frames(30);
+    ASSERT_NEAR(f.y(), 600, 1.0f);
+    for (int i = 0; i < 6; ++i)
+        f.s.engine.Destroy(*f.content.children()[size_t(i)]);
+    f.s.Frames(60);
+    EXPECT_NEAR(f.y(), 0, 1.0f) << "the shorter list (400 in a 400 view) springs back to its top";
+    // The view grows taller while the list stands at its bottom end: it springs back too.
+    ListFixture g(10);
+    g.scroll.SetVerticalNormalizedPosition(0.0f);
+    g.s.Frames(30);
+    ASSERT_NEAR(g.y(), 600, 1.0f);
+    g.view.GetComponent<RectTransform>()->SetSizeDelta({400, 800});
+    g.s.Frames(60);
+    EXPECT_NEAR(g.y(), 200, 1.0f) << "a 1000 list in an 800 view ends 200 up";
 }
 
 TEST(ScrollView, DraggingMovesTheContentWithThePointer) {
