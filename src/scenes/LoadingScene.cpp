@@ -1,9 +1,12 @@
 // The start scene: the loading screen, the boot's managers and the overlays that stay over every
 // scene (banner slot, ad loading cover, no-connection notice).
 
+#include <cmath>
+
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/LoadingScreen.h"
+#include "core/SceneFade.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/ServiceManagers.h"
@@ -28,9 +31,15 @@ qz::GameObject& BuildLoadingScreen(qz::Engine& engine) {
     fillImage.fillMethod = qz::FillMethod::Horizontal;
     fillImage.fillOrigin = qz::FillOrigin::kLeft;
 
+    // Left-aligned where the longest caption would start when centred, so "LOADING" stands still
+    // while its dots come and go.
     qz::GameObject& caption = kit::Rect(root, "text", kit::kBottom, {0, 230}, {800, 90});
     qz::Label& captionLabel =
-        kit::AddLabel(caption, "LOADING.", 60, kCocoa, qz::TextAnchor::MiddleCenter, true);
+        kit::AddLabel(caption, "LOADING...", 60, kCocoa, qz::TextAnchor::MiddleLeft, true);
+    // An even width puts its left edge on a whole pixel, so the word draws the same every time.
+    const float width = 2 * std::ceil(captionLabel.preferredWidth() / 2 + 2);
+    caption.GetComponent<qz::RectTransform>()->SetSizeDelta({width, 90});
+    captionLabel.SetText("LOADING.");
 
     auto& screen = root.AddComponent<LoadingScreen>();
     screen.imgProgress = fill.GetRef<qz::Image>();
@@ -59,6 +68,16 @@ qz::GameObject& BuildLoadingAds(qz::Engine& engine) {
     qz::GameObject& label = kit::Rect(root, "caption", kit::kCenter, {0, 0}, {900, 120});
     kit::AddLabel(label, "Loading ad...", 64, kWhite, qz::TextAnchor::MiddleCenter, true);
     return root;
+}
+
+// The veil that fades each new scene in, over everything but the notices.
+void BuildSceneFade(qz::Engine& engine) {
+    qz::GameObject& root = kit::Canvas(engine, "sceneFade", 80);
+    engine.DontDestroyOnLoad(root);
+    qz::Image& veil = kit::AddImage(kit::Stretch(root, "veil"), "", kit::Rgb(250, 240, 228));
+    veil.raycastTarget = false;
+    veil.gameObject().SetActive(false);
+    root.AddComponent<SceneFade>().veil = veil.SelfRef<qz::Image>();
 }
 
 qz::GameObject& BuildNoConnection(qz::Engine& engine, GameManager& manager) {
@@ -102,4 +121,5 @@ void SetupLoadingScene(qz::Engine& engine) {
     manager.banner = BuildBanner(engine).SelfRef();
     manager.loadingAds = BuildLoadingAds(engine).SelfRef();
     manager.checkInternet = BuildNoConnection(engine, manager).SelfRef();
+    BuildSceneFade(engine);
 }

@@ -41,6 +41,11 @@ void Sparkle(Canvas& c, glm::vec2 p, float s, Color color) {
 
 // --- Loading screen
 
+// Where the loading screen's title goes, with a margin: nothing is drawn there.
+bool UnderTitle(glm::vec2 p) {
+    return p.y < 430 && std::abs(p.x - 540) < 500;
+}
+
 Canvas LoadingBackground() {
     Canvas c(1080, 1920);
     const Paint sky = LinearStops({0, 0}, {0, 1920}, {Hex(0xFFD9E6), Hex(0xFCE6D8), Hex(0xF3DDC4)});
@@ -54,13 +59,19 @@ Canvas LoadingBackground() {
     // Pearls drifting up around the cup.
     for (int i = 0; i < 16; ++i) {
         const glm::vec2 p(rng.Range(60, 1020), rng.Range(120, 1500));
-        if (std::abs(p.x - 540) < 330 && p.y > 250 && p.y < 1450) continue;
-        DrawTopping(c, i % 3 == 0 ? 3 : 0, p, rng.Range(16, 30));
+        const float r = rng.Range(16, 30);
+        if (std::abs(p.x - 540) < 330 && p.y > 250 && p.y < 1500) continue;
+        if (UnderTitle(p)) continue;
+        DrawTopping(c, i % 3 == 0 ? 3 : 0, p, r);
     }
-    for (int i = 0; i < 10; ++i)
-        Sparkle(c, V(rng.Range(60, 1020), rng.Range(100, 1500)), rng.Range(14, 30), kWhite);
+    for (int i = 0; i < 10; ++i) {
+        const glm::vec2 p(rng.Range(60, 1020), rng.Range(100, 1500));
+        const float size = rng.Range(14, 30);
+        if (!UnderTitle(p)) Sparkle(c, p, size, kWhite);
+    }
+    // Below the title (the game writes it at 160 to 360 from the top), its straw clear of the text.
     const Canvas cup = DrawDrinkPicture(0, 1.2f);
-    c.Draw(cup, V(180, 330), V(float(cup.Width()), float(cup.Height())));
+    c.Draw(cup, V(180, 410), V(float(cup.Width()), float(cup.Height())));
     return c;
 }
 
@@ -314,6 +325,13 @@ Canvas TiltPhone() {
     return c;
 }
 
+// A key cap for the key help: a raised cream key, sliced by the game to any width.
+Canvas KeyCap() {
+    Canvas c(96, 88);
+    Candy(c, V(6, 4), V(90, 70), 18, Hex(0xFFF6EA), 10);
+    return c;
+}
+
 // Soft rays for the shine behind the spin button.
 Canvas SpinShine() {
     Canvas c(240, 240);
@@ -394,6 +412,7 @@ void WriteUiPictures(AssetWriter& out) {
     WriteMenu(out);
     out.Picture("ui/shake_prompt", ShakePrompt());
     out.Picture("ui/tilt_phone", TiltPhone());
+    out.Picture("ui/key_cap", KeyCap());
     out.Picture("ui/spin_shine", SpinShine());
     out.Picture("ui/burst", Burst());
     out.Picture("ui/hint_bubble", HintBubble());
