@@ -22,7 +22,8 @@ struct DemoStep {
     const char* screenshot; // saved after the steps; null for none
 };
 
-// Boot, the menu, a drink picked and poured, tipped up to drink it dry, then shaken to refill.
+// Boot, the menu, a drink picked and poured, toppings added, the background changed, tipped up to
+// drink it dry, then shaken to refill.
 const DemoStep kDemo[] = {
     {"the loading screen fills its bar", R"js([{"wait": 1.0}])js", "01-loading.png"},
     {"the menu opens", R"js([{"wait": 6.5}])js", "02-menu.png"},
@@ -31,16 +32,26 @@ const DemoStep kDemo[] = {
      R"js([{"tap": "Btn_Next(true)"}, {"wait": 0.6}, {"tap": "Btn_Next(true)"}, {"wait": 0.6}])js",
      "04-picker-drink-2.png"},
     {"tap Drink!: the cup fills for 10 s", R"js([{"tap": "Btn_Drink"}, {"wait": 3.0}])js", "05-pouring.png"},
-    {"the cup is full, held upright", R"js([{"wait": 8.0}])js", "06-full.png"},
+    {"the cup is full: the first drink shows how to sip", R"js([{"wait": 8.0}])js", "06-tilt-hint.png"},
+    {"open the topping panel and add twenty toppings",
+     R"js([{"tap": "Btn_ShowTopping"}, {"wait": 0.4}, {"tap": "Btn_InstantiateTopping(0)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(1)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(2)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(3)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(6)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(8)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(10)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(12)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(14)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(16)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(0)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(1)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(2)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(3)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(6)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(8)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(10)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(12)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(14)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(16)"}, {"frames": 4}, {"wait": 2.5}])js",
+     "07-topping-panel.png"},
+    {"close it; open the background panel and pick the beach",
+     R"js([{"tap": "Btn_ShowTopping"}, {"tap": "Btn_ShowBG"}, {"wait": 0.5}, {"tap": "Btn_ChangeBG(2)"}, {"wait": 0.5}])js",
+     "08-background-panel.png"},
+    {"close it: the full cup with its toppings, held upright",
+     R"js([{"tap": "Btn_ShowBG"}, {"wait": 4.0}])js", "09-full.png"},
     {"tilt the phone 60 degrees to the right", R"js([{"accel": [0.866, -0.5, 0]}, {"wait": 2.0}])js",
-     "07-tilted.png"},
-    {"turn it upside down to drink it dry",
-     R"js([{"accel": [0, 1, 0]}, {"wait": 6.0}, {"accel": [0, -1, 0]}, {"wait": 1.0}])js", "08-empty.png"},
+     "10-tilted.png"},
+    {"turn it upside down to drink faster", R"js([{"accel": [0, 1, 0]}, {"wait": 1.5}])js",
+     "11-upside-down.png"},
+    {"until the cup is finished", R"js([{"wait": 3.3}, {"accel": [0, -1, 0]}, {"wait": 0.6}])js",
+     "12-empty.png"},
     {"shake to refill",
-     R"js([{"accel": [3, 0, 0]}, {"frames": 1}, {"accel": [-3, 0, 0]}, {"frames": 1}, {"accel": [3, 0, 0]}, {"frames": 1},
+     R"js([{"wait": 1.5}, {"accel": [3, 0, 0]}, {"frames": 1}, {"accel": [-3, 0, 0]}, {"frames": 1}, {"accel": [3, 0, 0]}, {"frames": 1},
          {"accel": [-3, 0, 0]}, {"frames": 1}, {"accel": [3, 0, 0]}, {"frames": 1}, {"accel": [-3, 0, 0]}, {"frames": 1},
          {"accel": [3, 0, 0]}, {"frames": 1}, {"accel": [0, -1, 0]}, {"wait": 4.0}])js",
-     "09-refilling.png"},
+     "13-refilling.png"},
 };
 
 } // namespace

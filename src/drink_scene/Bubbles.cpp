@@ -18,7 +18,7 @@ void Bubbles::OnFirstActive() {
         picture.SetSprite("ui/bubble");
         picture.sortingOrder = sortingOrder;
         Bubble b;
-        b.picture = picture.SelfRef<qz::SpriteRenderer>();
+        b.picture = &picture;
         Respawn(b, true);
         bubbles_.push_back(b);
     }
@@ -47,7 +47,6 @@ void Bubbles::OnFrame() {
     clock_ += dt;
     const float t = float(clock_);
     for (Bubble& b : bubbles_) {
-        if (!b.picture) continue;
         b.at.y += b.rise * dt;
         const float below = surfaceY - b.size - b.at.y;
         if (below <= 0.0f) {

@@ -27,7 +27,7 @@ public:
 
 private:
     struct Bubble {
-        qz::Ref<qz::SpriteRenderer> picture;
+        qz::SpriteRenderer* picture = nullptr; // on a child object: it goes with this component
         glm::vec2 at{0.0f};
         float rise = 0.5f, size = 0.1f, phase = 0.0f;
     };

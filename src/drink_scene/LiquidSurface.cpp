@@ -41,9 +41,10 @@ glm::vec4 LiquidSurface::AverageColour(const std::string& picture) {
         glm::dvec3 sum{0.0};
         double weight = 0;
         SDL_LockSurface(s);
-        for (int y = 0; y < s->h; y += 8) {
+        // The top of the picture lies along the surface: that is the colour the drink shows there.
+        for (int y = 0; y < std::max(1, s->h / 6); y += 4) {
             const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-            for (int x = 0; x < s->w; x += 8) {
+            for (int x = 0; x < s->w; x += 4) {
                 const uint8_t* p = row + x * 4;
                 const double a = p[3] / 255.0;
                 sum += glm::dvec3(p[0], p[1], p[2]) / 255.0 * a;
@@ -97,7 +98,8 @@ void LiquidSurface::OnFrame() {
 }
 
 void LiquidSurface::Tint() {
-    const std::string& picture = !layers.empty() && layers.front() ? layers.front()->sprite.path : tinted_;
+    const qz::SpriteRenderer* first = layers.empty() ? nullptr : layers.front().get();
+    const std::string& picture = first ? first->sprite.path : tinted_;
     if (picture == tinted_ || picture.empty()) return;
     tinted_ = picture;
     colour_ = AverageColour(picture);
@@ -116,15 +118,16 @@ void LiquidSurface::Place() {
         return glm::vec3(centre + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y), p.z);
     };
     for (size_t i = 0; i < layers.size() && i < base_.size(); ++i) {
-        if (!layers[i]) continue;
-        qz::Transform& tr = layers[i]->gameObject().transform;
+        qz::SpriteRenderer* layer = layers[i].get();
+        if (!layer) continue;
+        qz::Transform& tr = layer->gameObject().transform;
         tr.localPosition = turn(base_[i]);
         tr.SetLocalAngleZ(glm::degrees(swing));
     }
-    if (band) {
+    if (qz::SpriteRenderer* foam = band.get()) {
         const float slide = std::fmod(t * kSlide, waveLength);
         const float bob = 0.018f * std::sin(t * 2.3f);
-        qz::Transform& tr = band->gameObject().transform;
+        qz::Transform& tr = foam->gameObject().transform;
         tr.localPosition = turn(bandBase_ + glm::vec3(slide - waveLength / 2, bob, 0.0f));
         tr.SetLocalAngleZ(glm::degrees(swing));
     }

@@ -18,11 +18,12 @@ public:
     void OnFirstActive() override;
     void OnFrame() override;
 
-    // The drink's colour: the average of its milk picture (opaque cream until one is shown).
+    // The drink's colour at its surface: the average of the top of its milk picture (cream until
+    // one is shown).
     glm::vec4 DrinkColour() const { return colour_; }
     // The current swing of the drawn surface against the true one, in degrees.
     float SloshDegrees() const { return glm::degrees(angle_); }
-    // The average colour of a picture's opaque pixels; cached per path.
+    // The average colour of the top sixth of a picture, by opacity; cached per path.
     static glm::vec4 AverageColour(const std::string& picture);
 
     std::vector<qz::Ref<qz::SpriteRenderer>> layers; // milk tiles: swing with the surface

@@ -13,7 +13,7 @@ void PourStream::OnFirstActive() {
         auto& picture = o.AddComponent<qz::SpriteRenderer>();
         picture.SetSprite("ui/pour_stream");
         picture.sortingOrder = -1; // behind the milk
-        segments_.push_back(picture.SelfRef<qz::SpriteRenderer>());
+        segments_.push_back(&picture);
     }
     if (waterPivot && waterPivot->_transformWaterPivot)
         lastLevel_ = waterPivot->_transformWaterPivot->transform.localPosition.z;
@@ -22,18 +22,20 @@ void PourStream::OnFirstActive() {
 }
 
 void PourStream::Hide() {
-    for (const auto& s : segments_)
-        if (s) s->SetEnabled(false);
+    for (qz::SpriteRenderer* s : segments_)
+        s->SetEnabled(false);
     if (splash) splash->SetEnabled(false);
     shown_ = false;
 }
 
 void PourStream::OnFrame() {
     const float dt = engine().time.deltaTime;
-    if (!waterPivot || !waterPivot->_transformWaterPivot) return;
-    qz::GameObject& liquid = *waterPivot->_transformWaterPivot;
+    WaterPivot* water = waterPivot.get();
+    qz::GameObject* body = water ? water->_transformWaterPivot.get() : nullptr;
+    if (!body) return;
+    qz::GameObject& liquid = *body;
     const float level = liquid.transform.localPosition.z;
-    pouring_ = waterPivot->isFilling || level < lastLevel_ - 1e-5f;
+    pouring_ = water->isFilling || level < lastLevel_ - 1e-5f;
     lastLevel_ = level;
     if (dt <= 0.0f) return;
 
@@ -65,8 +67,7 @@ void PourStream::OnFrame() {
     // Segments run down from one segment above the tail; each is cut to the part above the head.
     const float start = tail_ + kSegment - flow_;
     for (int i = 0; i < kSegments; ++i) {
-        qz::SpriteRenderer* s = segments_[size_t(i)].get();
-        if (!s) continue;
+        qz::SpriteRenderer* s = segments_[size_t(i)];
         const float hi = std::min(start - float(i) * kSegment, tail_);
         const float lo = std::max(start - float(i + 1) * kSegment, head_);
         if (hi <= lo) {
@@ -76,16 +77,16 @@ void PourStream::OnFrame() {
         s->SetEnabled(true);
         s->color = colour;
         s->size = {width, hi - lo};
-        s->gameObject().SetWorldPosition({0.0f, (hi + lo) / 2, 0.0f});
+        s->gameObject().transform.localPosition = {0.0f, (hi + lo) / 2, 0.0f}; // the stream hangs at x 0
     }
-    if (splash) {
+    if (qz::SpriteRenderer* drop = splash.get()) {
         const bool landing = head_ <= surface + 1e-3f;
-        splash->SetEnabled(landing);
+        drop->SetEnabled(landing);
         if (landing) {
             const float pulse = 1.0f + 0.1f * std::sin(float(clock_) * 15.0f);
-            splash->size = {0.9f * pulse, 0.45f * (2.0f - pulse)};
-            splash->color = {glm::mix(glm::vec3(colour), glm::vec3(1.0f), 0.4f), 0.95f};
-            splash->gameObject().SetWorldPosition({0.0f, surface + 0.08f, 0.0f});
+            drop->size = {0.9f * pulse, 0.45f * (2.0f - pulse)};
+            drop->color = {glm::mix(glm::vec3(colour), glm::vec3(1.0f), 0.4f), 0.95f};
+            drop->gameObject().transform.localPosition = {0.0f, surface + 0.08f, 0.0f};
         }
     }
     shown_ = true;

@@ -2,7 +2,8 @@
 // The pour: while the cup fills (the first fill, a refill, or the milk poured in a build) a stream
 // of the drink falls from the top of the screen onto the surface, with a splash where it lands.
 // Its head falls when the pour begins and its tail follows it down when the pour ends. The stream
-// is drawn behind the milk, so the drink itself hides what lies below the surface.
+// is drawn behind the milk, so the drink itself hides what lies below the surface. Its object sits
+// at the world's origin, unturned, so its pieces are placed in world units.
 
 #include <vector>
 
@@ -34,7 +35,7 @@ public:
 private:
     void Hide();
 
-    std::vector<qz::Ref<qz::SpriteRenderer>> segments_;
+    std::vector<qz::SpriteRenderer*> segments_; // on child objects: they go with this component
     bool pouring_ = false;
     float lastLevel_ = 0.0f;
     float head_ = 0.0f, tail_ = 0.0f; // the stream's lower and upper ends, world y

@@ -26,8 +26,12 @@ void TiltHint::OnFrame() {
             qz::Log::Error("drink scene: could not store that the tilt hint was seen; it may show again");
         return;
     }
-    shown_ += engine().time.deltaTime;
-    const bool sipped = IngameManager::ins && IngameManager::ins->drinking;
+    // A panel open takes the player's attention: the hint steps aside until it closes.
+    const IngameManager* scene = IngameManager::ins.get();
+    const bool panel = scene && (scene->toppingOpen || scene->BGOpen);
+    if (hint && hint->activeSelf() == panel) hint->SetActive(!panel);
+    if (!panel) shown_ += engine().time.deltaTime;
+    const bool sipped = scene && scene->drinking;
     if (sipped || empty || shown_ >= kLongest) {
         state_ = State::Done;
         if (hint) hint->SetActive(false);

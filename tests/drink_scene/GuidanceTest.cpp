@@ -59,13 +59,22 @@ TEST(TiltHint, ShowsOnTheFirstDrinkUntilTheFirstSipAndNeverAgain) {
     EXPECT_FALSE(d.game.IsActive("tiltHint"));
 }
 
-// Left alone, the hint goes by itself after a few seconds.
-TEST(TiltHint, GoesByItselfWhenThePlayerDoesNotSip) {
+// Left alone, the hint goes by itself after a few seconds; while a panel is open it steps aside
+// and its time stands still.
+TEST(TiltHint, GoesByItselfWhenThePlayerDoesNotSipAndStepsAsideForThePanels) {
     DrinkGame d;
     d.Enter();
     d.FinishFill();
     d.game.Frames(1);
     ASSERT_TRUE(d.game.IsActive("tiltHint"));
+    for (const char* panel : {"Btn_ShowTopping", "Btn_ShowBG"}) {
+        d.game.Tap(panel);
+        d.game.Wait(3);
+        EXPECT_FALSE(d.game.IsActive("tiltHint")) << panel;
+        d.game.Tap(panel);
+        d.game.Frames(1);
+        EXPECT_TRUE(d.game.IsActive("tiltHint")) << panel;
+    }
     d.game.Wait(TiltHint::kLongest + 0.2);
     EXPECT_FALSE(d.game.IsActive("tiltHint"));
 }
