@@ -15,14 +15,26 @@ namespace {
 
 const glm::vec4 kCocoa = kit::Rgb(110, 72, 52);
 
-// One row of the help: a key cap per key, then what they do.
-void HelpRow(qz::GameObject& panel, size_t row, const qz::KeyboardTilt::HelpEntry& entry) {
+float CapWidth(const std::string& key) {
+    return std::max(72.0f, 28.0f + 19.0f * float(key.size()));
+}
+
+// Where the key caps of a row end.
+float CapsWidth(const qz::KeyboardTilt::HelpEntry& entry) {
+    float x = 0;
+    for (const std::string& key : entry.keys)
+        x += CapWidth(key) + 10;
+    return x;
+}
+
+// One row of the help: a key cap per key, then what they do, from `textX` on.
+void HelpRow(qz::GameObject& panel, size_t row, const qz::KeyboardTilt::HelpEntry& entry, float textX) {
     constexpr float kRowHeight = 84, kTop = -150;
     qz::GameObject& line = kit::Rect(panel, "row[" + std::to_string(row) + "]", kit::kTop,
                                      {0, kTop - float(row) * kRowHeight}, {620, 72});
     float x = 0;
     for (const std::string& key : entry.keys) {
-        const float width = std::max(72.0f, 28.0f + 19.0f * float(key.size()));
+        const float width = CapWidth(key);
         qz::GameObject& cap = kit::Rect(line, "key", {0, 0.5f}, {x + width / 2, 0}, {width, 64});
         qz::Image& face = kit::AddImage(cap, "ui/key_cap");
         face.type = qz::ImageType::Sliced;
@@ -32,7 +44,6 @@ void HelpRow(qz::GameObject& panel, size_t row, const qz::KeyboardTilt::HelpEntr
                       qz::TextAnchor::MiddleCenter, true);
         x += width + 10;
     }
-    const float textX = std::max(x, 190.0f) + 10;
     kit::AddLabel(kit::Rect(line, "what", {0, 0.5f}, {textX + (620 - textX) / 2, 0}, {620 - textX, 72}),
                   entry.what, 28, kCocoa, qz::TextAnchor::MiddleLeft)
         .SetWordWrap(true);
@@ -51,8 +62,11 @@ void AddKeyHelpOverlay(qz::Engine& engine, const qz::KeyboardTilt& tilt) {
     kit::AddImage(panel, "ui/panel").raycastTarget = false;
     kit::AddLabel(kit::Rect(panel, "title", kit::kTop, {0, -70}, {600, 70}), "Tilt keys", 48, kCocoa,
                   qz::TextAnchor::MiddleCenter, true);
+    float textX = 0; // one column for the texts, after the widest row of keys
+    for (const qz::KeyboardTilt::HelpEntry& entry : help)
+        textX = std::max(textX, CapsWidth(entry) + 6);
     for (size_t i = 0; i < help.size(); ++i)
-        HelpRow(panel, i, help[i]);
+        HelpRow(panel, i, help[i], textX);
     panel.SetActive(false);
     // A quiet reminder in the strip under the cup's floor, where no topping can ever be.
     kit::AddLabel(kit::Rect(root, "keyHelpHint", {1.0f, 0.0f}, {-150, 168}, {260, 36}), "H: tilt keys", 26,

@@ -385,6 +385,15 @@ qz::Animator& SipAnimator(qz::GameObject& figure) {
     return a;
 }
 
+// A line of text on a cream chip, so it reads on any background; the chip takes no taps.
+qz::Label& ChipLabel(qz::GameObject& o, const std::string& text, float fontSize) {
+    qz::Image& pill = kit::AddImage(o, "ui/chip");
+    pill.type = qz::ImageType::Sliced;
+    pill.border = {60, 0, 60, 0};
+    pill.raycastTarget = false;
+    return kit::AddLabel(o, text, fontSize, kCocoa, qz::TextAnchor::MiddleCenter, true);
+}
+
 // The first-play tilt hint and the "cup finished" moment, both hidden until they show.
 void BuildGuidance(qz::GameObject& root, Ui& ui) {
     qz::GameObject& hint = kit::Rect(root, "tiltHint", kit::kCenter, {0, 120}, {620, 640});
@@ -403,12 +412,7 @@ void BuildGuidance(qz::GameObject& root, Ui& ui) {
     qz::GameObject& badge = kit::Rect(root, "cupFinished", kit::kCenter, {0, 560}, {760, 300});
     kit::AddImage(kit::Rect(badge, "burst", kit::kCenter, {0, 0}, {560, 560}), "ui/burst").raycastTarget =
         false;
-    qz::GameObject& chip = kit::Rect(badge, "chip", kit::kCenter, {0, 0}, {700, 150});
-    qz::Image& pill = kit::AddImage(chip, "ui/chip");
-    pill.type = qz::ImageType::Sliced;
-    pill.border = {60, 0, 60, 0};
-    pill.raycastTarget = false;
-    kit::AddLabel(chip, "Cup finished!", 72, kCocoa, qz::TextAnchor::MiddleCenter, true);
+    ChipLabel(kit::Rect(badge, "chip", kit::kCenter, {0, 0}, {700, 150}), "Cup finished!", 72);
     badge.SetActive(false);
     ui.cupFinished = &badge;
 }
@@ -469,12 +473,7 @@ Ui BuildUi(qz::Engine& engine, int toppingCount, int backgroundCount) {
                                OnScene([](IngameManager& m) { m.Btn_HideUI(); }));
 
     qz::GameObject& prompt = kit::Rect(root, "txt_shakeThePhone", kit::kCenter, {0, -160}, {1000, 160});
-    qz::Image& pill = kit::AddImage(prompt, "ui/chip"); // under the text, so it reads on any background
-    pill.type = qz::ImageType::Sliced;
-    pill.border = {60, 0, 60, 0};
-    pill.raycastTarget = false;
-    ui.txt_shakeThePhone =
-        &kit::AddLabel(prompt, "Shake the phone to refill!", 64, kCocoa, qz::TextAnchor::MiddleCenter, true);
+    ui.txt_shakeThePhone = &ChipLabel(prompt, "Shake the phone to refill!", 64);
     qz::GameObject& shaking = kit::Rect(prompt, "picture", kit::kCenter, {0, 300}, {600, 400});
     kit::AddImage(shaking, "ui/shake_prompt").raycastTarget = false;
     auto& wobble = shaking.AddComponent<qz::Wobble>(); // the phone shakes as the player should
@@ -484,11 +483,7 @@ Ui BuildUi(qz::Engine& engine, int toppingCount, int backgroundCount) {
     BuildGuidance(root, ui);
 
     qz::GameObject& full = kit::Rect(root, "txt_cupFull", kit::kTop, {0, -560}, {860, 130});
-    qz::Image& fullPill = kit::AddImage(full, "ui/chip");
-    fullPill.type = qz::ImageType::Sliced;
-    fullPill.border = {60, 0, 60, 0};
-    fullPill.raycastTarget = false;
-    kit::AddLabel(full, "The cup can't hold more toppings", 48, kCocoa, qz::TextAnchor::MiddleCenter, true);
+    ChipLabel(full, "The cup can't hold more toppings", 48);
     full.SetActive(false);
     ui.txt_cupFull = &full;
 

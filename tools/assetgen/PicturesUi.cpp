@@ -277,6 +277,18 @@ void WriteMenu(AssetWriter& out) {
 
 // --- Drink scene prompt
 
+// A phone with the drink on its screen, turned by `tilt` radians about `centre`.
+void DrawPhone(Canvas& c, glm::vec2 centre, float tilt) {
+    const Shape body = Rotate(RoundRect(centre - V(72, 128), centre + V(72, 128), 28), centre, tilt);
+    const Shape screen = Rotate(RoundRect(centre - V(54, 100), centre + V(54, 86), 12), centre, tilt);
+    c.Shadow(body, kShadow, 10, V(0, 8));
+    c.Fill(Offset(body, 6), kInk);
+    c.Fill(body, kWhite);
+    c.Fill(screen, Linear(centre - V(0, 100), centre + V(0, 86), Hex(0xFDE4EC), Hex(0xE8CDA8)));
+    DrawGlyph(c, "cup", centre + V(-4, -6), 110);
+    c.Fill(Circle(centre + V(std::sin(-tilt) * 108, std::cos(tilt) * 108), 8), kInk);
+}
+
 Canvas ShakePrompt() {
     Canvas c(600, 400);
     const glm::vec2 centre(300, 200);
@@ -289,14 +301,7 @@ Canvas ShakePrompt() {
             c.Fill(Offset(arc, 5), kInk);
             c.Fill(arc, i == 0 ? kWhite : Lighter(kSky, 0.3f));
         }
-    const Shape body = Rotate(RoundRect(centre - V(72, 128), centre + V(72, 128), 28), centre, tilt);
-    const Shape screen = Rotate(RoundRect(centre - V(54, 100), centre + V(54, 86), 12), centre, tilt);
-    c.Shadow(body, kShadow, 10, V(0, 8));
-    c.Fill(Offset(body, 6), kInk);
-    c.Fill(body, kWhite);
-    c.Fill(screen, Linear(centre - V(0, 100), centre + V(0, 86), Hex(0xFDE4EC), Hex(0xE8CDA8)));
-    DrawGlyph(c, "cup", centre + V(-4, -6), 110);
-    c.Fill(Circle(centre + V(std::sin(-tilt) * 108, std::cos(tilt) * 108), 8), kInk);
+    DrawPhone(c, centre, tilt);
     return c;
 }
 
@@ -314,14 +319,7 @@ Canvas TiltPhone() {
         c.Fill(Offset(Union(arc, head), 5), kInk);
         c.Fill(Union(arc, head), kMango);
     }
-    const Shape body = RoundRect(centre - V(72, 128), centre + V(72, 128), 28);
-    const Shape screen = RoundRect(centre - V(54, 100), centre + V(54, 86), 12);
-    c.Shadow(body, kShadow, 10, V(0, 8));
-    c.Fill(Offset(body, 6), kInk);
-    c.Fill(body, kWhite);
-    c.Fill(screen, Linear(centre - V(0, 100), centre + V(0, 86), Hex(0xFDE4EC), Hex(0xE8CDA8)));
-    DrawGlyph(c, "cup", centre + V(-4, -6), 110);
-    c.Fill(Circle(centre + V(0, 108), 8), kInk);
+    DrawPhone(c, centre, 0.0f);
     return c;
 }
 
