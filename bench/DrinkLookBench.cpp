@@ -47,7 +47,7 @@ struct PouringDrink : BenchGame {
             if (auto* s = liquid->GetComponent<LiquidSurface>()) s->SetEnabled(false);
             if (auto* b = liquid->GetComponent<Bubbles>()) b->SetEnabled(false);
         }
-        if (qz::GameObject* stream = engine.Find("pourStream")) stream->SetActive(false);
+        if (qz::GameObject* stream = engine.Find("fillStream")) stream->SetActive(false);
     }
 };
 

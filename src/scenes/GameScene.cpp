@@ -21,9 +21,9 @@
 #include "drink_scene/CharacterViewer.h"
 #include "drink_scene/CupFinished.h"
 #include "drink_scene/CurrentBackgroundMark.h"
+#include "drink_scene/FillStream.h"
 #include "drink_scene/IngameManager.h"
 #include "drink_scene/LiquidSurface.h"
-#include "drink_scene/PourStream.h"
 #include "drink_scene/RealWorldGravity.h"
 #include "drink_scene/ShakeDetection.h"
 #include "drink_scene/TiltHint.h"
@@ -45,13 +45,15 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
+#include "scenes/DiyBuild.h"
+#include "scenes/OfferPopups.h"
+#include "scenes/OnScene.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 
 namespace {
 
 const glm::vec4 kCocoa = kit::Rgb(110, 72, 52);
-const glm::vec4 kWhite{1.0f};
 
 constexpr float kOrthographicSize = 5.0f;
 constexpr glm::vec2 kScreenPixels{1080.0f, 1920.0f};
@@ -158,9 +160,9 @@ qz::GameObject& BuildLiquid(qz::GameObject& world, qz::GameObject*& pivotOut) {
 }
 
 // The stream that pours the drink, and its splash on the surface.
-void BuildPourStream(qz::GameObject& world, WaterPivot& water, LiquidSurface& surface) {
-    qz::GameObject& o = world.engine().CreateObject("pourStream", &world);
-    auto& stream = o.AddComponent<PourStream>();
+void BuildFillStream(qz::GameObject& world, WaterPivot& water, LiquidSurface& surface) {
+    qz::GameObject& o = world.engine().CreateObject("fillStream", &world);
+    auto& stream = o.AddComponent<FillStream>();
     stream.waterPivot = water.SelfRef<WaterPivot>();
     stream.liquidSurface = surface.SelfRef<LiquidSurface>();
     stream.surfaceY = kSurfaceAbove;
@@ -279,13 +281,13 @@ qz::GameObject& ScrollPanel(qz::GameObject& panel, glm::vec2 viewSize, glm::vec2
 }
 
 struct Ui {
+    qz::GameObject* root = nullptr; // the UI canvas
     qz::GameObject* allUI = nullptr;
     qz::GameObject* defaultUI = nullptr;
     qz::GameObject* listToppingUI = nullptr;
     qz::GameObject* btn_offUI = nullptr;
     qz::GameObject* obj_buttonSpin = nullptr;
     qz::GameObject* obj_shinnyBtnSpin = nullptr;
-    qz::GameObject* obj_get1Spin = nullptr;
     qz::GameObject* bubbleDIYStart = nullptr;
     qz::GameObject* tiltHint = nullptr;
     qz::GameObject* cupFinished = nullptr;
@@ -297,13 +299,6 @@ struct Ui {
     CharacterViewer* characterViewer = nullptr;
     std::vector<qz::Ref<qz::GameObject>> listBtnTopping, listBtnBG;
 };
-
-// Every handler reaches the controller when tapped, so a tap after the scene is gone does nothing.
-template <class F> std::function<void()> OnScene(F f) {
-    return [f] {
-        if (IngameManager::ins) f(*IngameManager::ins);
-    };
-}
 
 // The panels open in the middle of the screen, right of the panel buttons (which stay free to close
 // them) and below the top buttons, so a topping added is seen dropping into the drink above the
@@ -427,6 +422,7 @@ Ui BuildUi(qz::Engine& engine, int toppingCount, int backgroundCount) {
     ui.BG->raycastTarget = false;
 
     qz::GameObject& root = kit::Canvas(engine, "GameUI", 10);
+    ui.root = &root;
     qz::GameObject& allUI = kit::Stretch(root, "allUI");
     ui.allUI = &allUI;
 
@@ -487,12 +483,6 @@ Ui BuildUi(qz::Engine& engine, int toppingCount, int backgroundCount) {
     full.SetActive(false);
     ui.txt_cupFull = &full;
 
-    qz::GameObject& popup = kit::Rect(root, "obj_get1Spin", kit::kCenter, {0, 0}, {900, 700});
-    kit::AddImage(popup, "ui/panel");
-    kit::AddLabel(kit::Rect(popup, "title", kit::kCenter, {0, 0}, {800, 160}), "Get one spin!", 72, kCocoa,
-                  qz::TextAnchor::MiddleCenter, true);
-    popup.SetActive(false);
-    ui.obj_get1Spin = &popup;
     return ui;
 }
 
@@ -537,7 +527,7 @@ void SetupGameScene(qz::Engine& engine) {
     auto& water = liquid.AddComponent<WaterPivot>();
     auto& gravity = engine.CreateObject("realWorldGravity").AddComponent<RealWorldGravity>();
     auto& shake = engine.CreateObject("shakeDetection").AddComponent<ShakeDetection>();
-    BuildPourStream(world, water, *liquid.GetComponent<LiquidSurface>());
+    BuildFillStream(world, water, *liquid.GetComponent<LiquidSurface>());
     auto& hint = controller.AddComponent<TiltHint>();
     hint.hint = ui.tiltHint->SelfRef();
     hint.waterPivot = water.SelfRef<WaterPivot>();
@@ -546,7 +536,6 @@ void SetupGameScene(qz::Engine& engine) {
     finished.realWorldGravity = gravity.SelfRef<RealWorldGravity>();
 
     scene.toppingParrent = toppingParrent.SelfRef();
-    scene.obj_get1Spin = ui.obj_get1Spin->SelfRef();
     scene.obj_buttonSpin = ui.obj_buttonSpin->SelfRef();
     scene.obj_shinnyBtnSpin = ui.obj_shinnyBtnSpin->GetRef<qz::RectTransform>();
     scene.bubbleDIYStart = ui.bubbleDIYStart->SelfRef();
@@ -581,9 +570,11 @@ void SetupGameScene(qz::Engine& engine) {
     shake.realWorldGravity = gravity.SelfRef<RealWorldGravity>();
     shake.waterPivot = water.SelfRef<WaterPivot>();
 
-    // What the scene's components rely on; the check after the setup names any left empty. The
-    // build mode's panels (step2 .. step5, tutStep3, btn_exitDIY, contentStep5, vfxStep5) are not
-    // built yet, so the check reports them.
+    BuildDiySteps(*ui.root, scene);
+    BuildOfferPopups(*ui.root, scene);
+    BuildPhoneCamera(scene);
+
+    // What the scene's components rely on; the check after the setup names any left empty.
     qz::Promise(scene, "toppingParrent", scene.toppingParrent);
     qz::Promise(scene, "obj_get1Spin", scene.obj_get1Spin);
     qz::Promise(scene, "obj_buttonSpin", scene.obj_buttonSpin);
@@ -611,6 +602,11 @@ void SetupGameScene(qz::Engine& engine) {
     qz::Promise(scene, "btn_exitDIY", scene.btn_exitDIY);
     qz::Promise(scene, "contentStep5", scene.contentStep5);
     qz::Promise(scene, "vfxStep5", scene.vfxStep5);
+    qz::Promise(scene, "phoneCamera", scene.phoneCamera);
+    qz::Promise(scene, "UIOfferAds", scene.UIOfferAds);
+    qz::Promise(scene, "offerContent", scene.offerContent);
+    qz::Promise(scene, "textOfferBG", scene.textOfferBG);
+    qz::Promise(scene, "textOfferTopping", scene.textOfferTopping);
     qz::Promise(water, "_transformWaterPivot", water._transformWaterPivot);
     qz::Promise(water, "realWorldGravity", water.realWorldGravity);
     qz::Promise(gravity, "txt_shakeThePhone", gravity.txt_shakeThePhone);

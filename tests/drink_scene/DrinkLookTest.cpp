@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "drink_scene/DrinkGame.h"
+#include "drink_scene/FillStream.h"
 #include "drink_scene/LiquidSurface.h"
-#include "drink_scene/PourStream.h"
 
 namespace {
 
@@ -99,23 +99,23 @@ TEST(DrinkSlosh, TheSurfaceSwingsAndSettles) {
 TEST(DrinkPour, TheStreamFlowsWhileTheCupFills) {
     DrinkGame d;
     d.Enter();
-    PourStream& stream = *d.game.Find("pourStream")->GetComponent<PourStream>();
+    FillStream& stream = *d.game.Find("fillStream")->GetComponent<FillStream>();
     d.game.Wait(1);
     EXPECT_TRUE(stream.Pouring());
-    EXPECT_TRUE(d.game.Find("pourStream/stream[0]")->GetComponent<qz::SpriteRenderer>()->enabled());
+    EXPECT_TRUE(d.game.Find("fillStream/stream[0]")->GetComponent<qz::SpriteRenderer>()->enabled());
     d.FinishFill();
     d.game.Wait(1.5);
     EXPECT_FALSE(stream.Pouring());
-    EXPECT_FALSE(d.game.Find("pourStream/splash")->GetComponent<qz::SpriteRenderer>()->enabled());
-    for (int i = 0; i < PourStream::kSegments; ++i)
-        EXPECT_FALSE(d.game.Find("pourStream/stream[" + std::to_string(i) + "]")
+    EXPECT_FALSE(d.game.Find("fillStream/splash")->GetComponent<qz::SpriteRenderer>()->enabled());
+    for (int i = 0; i < FillStream::kSegments; ++i)
+        EXPECT_FALSE(d.game.Find("fillStream/stream[" + std::to_string(i) + "]")
                          ->GetComponent<qz::SpriteRenderer>()
                          ->enabled());
     d.DrinkEmpty();
     d.Shake(6);
     d.game.Wait(2);
     EXPECT_TRUE(stream.Pouring());
-    EXPECT_TRUE(d.game.Find("pourStream/splash")->GetComponent<qz::SpriteRenderer>()->enabled());
+    EXPECT_TRUE(d.game.Find("fillStream/splash")->GetComponent<qz::SpriteRenderer>()->enabled());
 }
 
 // The background panel marks the background shown, and the mark moves with a change.

@@ -8,9 +8,14 @@
 #include <sys/wait.h>
 
 GameRun RunGame(const std::string& args, int timeoutSeconds) {
-    std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy timeout -s KILL " +
-                          std::to_string(timeoutSeconds) + " " + QUENZY_EXE + " " + args +
-                          " 2>&1 1>/dev/null";
+    return RunProgram(QUENZY_EXE, args, "", timeoutSeconds);
+}
+
+GameRun RunProgram(const std::string& program, const std::string& args, const std::string& folder,
+                   int timeoutSeconds) {
+    std::string command = (folder.empty() ? "" : "cd '" + folder + "' && ") +
+                          "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy timeout -s KILL " +
+                          std::to_string(timeoutSeconds) + " " + program + " " + args + " 2>&1 1>/dev/null";
     GameRun r;
     FILE* p = popen(command.c_str(), "r");
     std::array<char, 512> buf{};

@@ -30,7 +30,7 @@ std::string SessionBusAddress() {
 
 DesktopNotifier::DesktopNotifier(Engine& engine, std::string appName)
     : engine_(engine), appName_(std::move(appName)) {
-    engine_.AddSystem(this);
+    engine_.AddSystem(this, SystemOrder::DesktopNotifier);
 }
 
 DesktopNotifier::~DesktopNotifier() {

@@ -9,7 +9,7 @@ constexpr double kDueSlack = 1e-6;
 } // namespace
 
 ServiceAnswers::ServiceAnswers(Engine& engine) : engine_(engine) {
-    engine_.AddSystem(this);
+    engine_.AddSystem(this, SystemOrder::ServiceAnswers);
 }
 
 ServiceAnswers::~ServiceAnswers() {

@@ -118,7 +118,7 @@ struct RemoteConfigTest : ::testing::Test {
         answers.reset();
         engine.reset();
         store.reset();
-        store = KeyValueStore::Open(dir.Path(), nullptr);
+        store = KeyValueStore::Open(dir.Path(), "quenzy", nullptr);
         ASSERT_TRUE(store);
         engine = std::make_unique<Engine>();
         answers = std::make_unique<ServiceAnswers>(*engine);
