@@ -11,7 +11,8 @@
 void TiltHint::OnFirstActive() {
     if (hint) hint->SetActive(false);
     const bool build = GameManager::ins && GameManager::ins->modeGame == ModeGame::diyMode;
-    if (build || !qz::Prefs::HasStore() || qz::Prefs::Store().GetInt(kSeenKey, 0) != 0) return;
+    const bool saved = GameManager::ins && GameManager::ins->isLoadDIY; // it has its own tilt hint
+    if (build || saved || !qz::Prefs::HasStore() || qz::Prefs::Store().GetInt(kSeenKey, 0) != 0) return;
     state_ = State::Waiting;
 }
 

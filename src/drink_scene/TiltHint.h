@@ -1,9 +1,9 @@
 #pragma once
 // The first drink on a record teaches how to drink: once the cup is full, a hint with a phone
 // rocking side to side says "Tilt to sip" until the player sips (or for a few seconds); it steps
-// aside while a panel is open. That it
-// was seen is kept under its own store key, apart from the player record, so it shows once per
-// record and never in the build mode.
+// aside while a panel is open. That it was seen is kept under its own store key, apart from the
+// player record, so it shows once per record, never in the build mode, nor over a saved drink of
+// the player's own (that has its own hint).
 
 #include "drink_scene/WaterPivot.h"
 #include "platform/runtime/Component.h"

@@ -57,7 +57,7 @@ void BuildDiySteps(qz::GameObject& root, IngameManager& scene) {
     // --- Step 3: drop in toppings
     GameObject& step3 = Step(root, "step3");
     GameObject& tut =
-        Hint(step3, "tutStep3", kit::kBottom, {0, 1010}, "Tap toppings to drop them in: 17 make a drink!");
+        Hint(step3, "tutStep3", kit::kBottom, {0, 1420}, "Tap toppings to drop them in: 17 make a drink!");
     Hand(tut, kit::kBottom, {250, -90}, 160);
     scene.step3 = step3.SelfRef();
     scene.tutStep3 = tut.SelfRef();
