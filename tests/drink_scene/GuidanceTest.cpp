@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/DataManager.h"
+#include "core/GameManager.h"
 #include "drink_scene/DrinkGame.h"
 #include "drink_scene/TiltHint.h"
 
@@ -97,4 +99,22 @@ TEST(CupFinished, AnEmptiedCupPopsUpABadgeForAMomentAndThePromptsPhoneShakes) {
     d.game.Wait(2);
     EXPECT_FALSE(d.game.IsActive("cupFinished"));
     EXPECT_TRUE(d.PromptShown());
+}
+
+// A saved drink of the player's own opens with its own "tilt to sip" bubble: the first-play hint
+// keeps out of its way and stays unseen for the next ready-made drink.
+TEST(TiltHint, StaysAwayFromASavedDrinkWithItsOwnHint) {
+    DrinkGame d;
+    d.game.BootToMenu();
+    DataManager::ins->playerData->diys = {DIY_data{5, std::vector<int>(46, 0)}};
+    GameManager::ins->isLoadDIY = true;
+    GameManager::ins->diyIndexToLoad = 0;
+    d.game.engine().LoadScene("Game");
+    d.game.Frames(2);
+    ASSERT_EQ(d.game.Scene(), "Game");
+    d.FinishFill();
+    d.game.Frames(2);
+    EXPECT_TRUE(d.game.IsActive("bubbleDIYStart"));
+    EXPECT_FALSE(d.game.IsActive("tiltHint"));
+    EXPECT_FALSE(d.game.StoreHas(TiltHint::kSeenKey));
 }
