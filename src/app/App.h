@@ -26,6 +26,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/services/AdUnitSettings.h"
 #include "platform/services/AnalyticsService.h"
+#include "platform/services/AnswerQueue.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/services/LocalAdSettings.h"
 #include "platform/services/LocalAttribution.h"
@@ -33,7 +34,6 @@
 #include "platform/services/LocalMediation.h"
 #include "platform/services/LocalSecondaryAds.h"
 #include "platform/services/RemoteConfig.h"
-#include "platform/services/ServiceAnswers.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/UiSystem.h"
 
@@ -143,7 +143,7 @@ private:
     std::unique_ptr<qz::LocalSecondaryAds> secondary_;
     std::unique_ptr<qz::LocalConsent> consent_;
     // The analytics service's asynchronous answers, and those of its remote configuration.
-    std::unique_ptr<qz::ServiceAnswers> serviceAnswers_;
+    std::unique_ptr<qz::AnswerQueue> serviceAnswers_;
     std::unique_ptr<qz::RemoteConfig> remoteConfig_;
     std::unique_ptr<qz::DesktopNotifier> desktop_;
 };

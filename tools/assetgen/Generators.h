@@ -11,7 +11,7 @@ void WriteUiPictures(AssetWriter& out);
 void WriteDrinkScenePictures(AssetWriter& out);
 // Chat bubbles, question chips, typing indicator and character portraits ("ui/...").
 void WriteChatPictures(AssetWriter& out);
-// Round icon buttons ("icon/...").
+// Round icon buttons ("icon/...") and the reminders' large icon ("notify/large_icon").
 void WriteIcons(AssetWriter& out);
 // Topping balls and their panel buttons ("topping/...", "topping_icon/...").
 void WriteToppings(AssetWriter& out);
