@@ -4,40 +4,22 @@
 
 #include <string>
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "ads/AdsGame.h"
 #include "platform/services/TestAdScreen.h"
+#include "support/Screenshot.h"
 
 namespace {
 
-struct Pixel {
-    int r, g, b;
-};
-
-// A saved screenshot, read back; y counts from the top.
-class Shot {
+// A saved screenshot, read back.
+class Shot : public Screenshot {
 public:
-    explicit Shot(const std::string& path) {
-        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
-            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Shot() { SDL_FreeSurface(surface_); }
-    bool ok() const { return surface_ && surface_->w == 1080 && surface_->h == 1920; }
-    Pixel At(int x, int y) const {
-        const auto* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
-        return {p[0], p[1], p[2]};
-    }
+    using Screenshot::Screenshot;
     bool White(int x, int y) const {
         Pixel p = At(x, y);
         return p.r > 235 && p.g > 235 && p.b > 225;
     }
-
-private:
-    SDL_Surface* surface_ = nullptr;
 };
 
 bool Yellow(Pixel p) {
