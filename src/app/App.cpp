@@ -4,6 +4,7 @@
 
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/runtime/Guid.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
 #include "platform/services/Services.h"
@@ -22,17 +23,29 @@ std::unique_ptr<App> App::Create(const AppOptions& options, std::string* error) 
         if (error) *error = "cannot keep analytics events in \"" + store->Path() + "\": " + why;
         return nullptr;
     }
-    std::unique_ptr<App> app(new App(options, std::move(store), std::move(analytics)));
+    std::unique_ptr<qz::LocalNotifications> notifications = qz::LocalNotifications::Open(store->Db(), &why);
+    if (!notifications) {
+        if (error) *error = "cannot keep notifications in \"" + store->Path() + "\": " + why;
+        return nullptr;
+    }
+    std::unique_ptr<App> app(
+        new App(options, std::move(store), std::move(analytics), std::move(notifications)));
     if (options.window && !app->renderer_) {
         if (error) *error = "cannot open the game's window";
+        return nullptr;
+    }
+    if (!app->remoteConfig_) {
+        if (error) *error = "cannot keep remote settings in \"" + app->store_->Path() + "\"";
         return nullptr;
     }
     return app;
 }
 
 App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
-         std::unique_ptr<qz::AnalyticsService> analytics)
-    : options_(options), store_(std::move(store)), analytics_(std::move(analytics)) {
+         std::unique_ptr<qz::AnalyticsService> analytics,
+         std::unique_ptr<qz::LocalNotifications> notifications)
+    : options_(options), store_(std::move(store)), analytics_(std::move(analytics)),
+      notifications_(std::move(notifications)) {
     // A headless run makes no sound; the same audio code runs on SDL's silent driver.
     if (!options_.window) setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine_ = std::make_unique<qz::Engine>();
@@ -66,16 +79,71 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
     if (options_.offline) network_.SetOverride(false);
 
     qz::Prefs::Use(store_.get());
-    qz::Device::Use({&network_, &haptics_, &screens_});
     adUnits_ = qz::LoadAdUnitSettings(options_.dataDir + "/" + qz::AdUnitSettings::kFileName);
-    mediation_ = std::make_unique<qz::LocalMediation>(*engine_, qz::LocalMediationSettings{},
-                                                      [this] { return network_.IsReachable(); });
-    qz::Services::Use({analytics_.get(), mediation_.get(), &adUnits_});
+    adSettings_ = qz::LoadLocalAdSettings(options_.dataDir + "/" + qz::LocalAdSettings::kFileName);
+    if (!options_.ads.empty()) {
+        std::vector<std::string> problems;
+        qz::ApplyLocalAdSettings(options_.ads, adSettings_, problems);
+        for (const std::string& p : problems)
+            qz::Log::Warning("--ads: {}; kept the default", p);
+    }
+    if (!options_.window) qz::SeedGuids(kHeadlessGuidSeed);
+    attribution_ = std::make_unique<qz::LocalAttribution>(*store_);
+    auto reachable = [this] { return network_.IsReachable(); };
+    mediation_ = std::make_unique<qz::LocalMediation>(*engine_, adSettings_, reachable);
+    secondary_ = std::make_unique<qz::LocalSecondaryAds>(*engine_, adSettings_, reachable);
+    consent_ = std::make_unique<qz::LocalConsent>(*engine_, adSettings_, *store_, reachable);
+    qz::Services::Set services;
+    services.analytics = analytics_.get();
+    services.mediation = mediation_.get();
+    services.adUnits = &adUnits_;
+    services.attribution = attribution_.get();
+    services.secondary = secondary_.get();
+    services.consent = consent_.get();
+    SetUpAnalytics();
+    e.AddSystem(notifications_.get());
+    if (options_.desktopNotifications) {
+        desktop_ = std::make_unique<qz::DesktopNotifier>(e, "Quenzy");
+        notifications_->UseDesktop(desktop_.get());
+    }
+    qz::Device::Use({&network_, &haptics_, &screens_, notifications_.get()});
+    services.remoteConfig = remoteConfig_.get();
+    services.crashes = crashes_.get();
+    qz::Services::Use(services);
     RegisterScenes(*engine_);
+}
+
+void App::SetUpAnalytics() {
+    qz::Engine& e = *engine_;
+    crashes_ = std::make_unique<qz::CrashReporter>(options_.dataDir);
+    qz::AnalyticsSettings settings =
+        qz::LoadAnalyticsSettings(options_.dataDir + "/" + qz::AnalyticsSettings::kFileName);
+    serviceAnswers_ = std::make_unique<qz::ServiceAnswers>(e);
+    analytics_->SetSettings(settings);
+    analytics_->UseAnswers(serviceAnswers_.get());
+    analytics_->UseCrashReporter(crashes_.get());
+    e.AddSystem(analytics_.get());
+    remoteConfig_ = qz::RemoteConfig::Open(
+        store_->Db(), *serviceAnswers_, [this] { return network_.IsReachable(); }, nullptr);
+    if (!remoteConfig_) return;
+    // The command line's server file, else the settings' (a relative one lies in the data folder).
+    std::string server = options_.remoteConfigFile;
+    if (server.empty() && !settings.remoteConfigFile.empty())
+        server = settings.remoteConfigFile.front() == '/'
+                     ? settings.remoteConfigFile
+                     : options_.dataDir + "/" + settings.remoteConfigFile;
+    remoteConfig_->SetServerFile(server);
 }
 
 App::~App() {
     engine_->DestroyAll();
+    desktop_.reset();
+    remoteConfig_.reset();
+    serviceAnswers_.reset();
+    engine_->RemoveSystem(analytics_.get());
+    engine_->RemoveSystem(notifications_.get());
+    consent_.reset();
+    secondary_.reset();
     mediation_.reset();
     animators_.reset();
     tweens_.reset();
@@ -88,6 +156,9 @@ App::~App() {
 }
 
 void App::Start() {
+    // What fell due while the game was closed, before the game replaces its schedule.
+    notifications_->TakeMissed(qz::WallClock::LocalSeconds());
+    analytics_->BeginRun();
     engine_->StartScene("Loading");
 }
 

@@ -5,7 +5,13 @@
 #include "platform/input/Input.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/services/RemoteConfig.h"
+#include "platform/services/LocalAdSettings.h"
 #include "platform/storage/Json.h"
+
+#include <csignal>
+#include <stdexcept>
 
 namespace {
 
@@ -54,6 +60,27 @@ bool ParseStep(const ordered_json& j, size_t i, ScriptStep& s, std::string* erro
         s.text = v.get<std::string>();
         return true;
     }
+    if (key == "dependency_status") {
+        if (!v.is_string() || !qz::DependencyStatusFromName(v.get<std::string>()))
+            return Fail(error, i,
+                        "\"dependency_status\" takes a status such as \"Available\" or \"UnavailableOther\"");
+        s.kind = Kind::DependencyStatus;
+        s.text = v.get<std::string>();
+        return true;
+    }
+    if (key == "remote_config") {
+        if (!v.is_string()) return Fail(error, i, "\"remote_config\" takes a file name (\"\" for none)");
+        s.kind = Kind::RemoteConfig;
+        s.text = v.get<std::string>();
+        return true;
+    }
+    if (key == "crash") {
+        if (v != "signal" && v != "exception")
+            return Fail(error, i, "\"crash\" takes \"signal\" or \"exception\"");
+        s.kind = Kind::Crash;
+        s.text = v.get<std::string>();
+        return true;
+    }
     if (key == "hold") return wantBool(Kind::Hold);
     if (key == "network") return wantBool(Kind::Network);
     if (key == "focus") return wantBool(Kind::Focus);
@@ -75,6 +102,18 @@ bool ParseStep(const ordered_json& j, size_t i, ScriptStep& s, std::string* erro
         if (!t) return Fail(error, i, "\"clock\" takes \"YYYY-MM-DDTHH:MM:SS\"");
         s.kind = Kind::Clock;
         s.clock = *t;
+        return true;
+    }
+    if (key == "ads" || key == "consent") {
+        std::vector<std::string> problems;
+        qz::LocalAdSettings scratch;
+        if (key == "ads")
+            qz::ApplyLocalAdSettings(v, scratch, problems);
+        else
+            qz::ApplyConsentSetting(v, scratch, problems);
+        if (!problems.empty()) return Fail(error, i, problems.front());
+        s.kind = key == "ads" ? Kind::Ads : Kind::Consent;
+        s.text = qz::DumpJson(v);
         return true;
     }
     return Fail(error, i, "unknown step \"" + key + "\"");
@@ -151,9 +190,30 @@ bool RunStep(App& app, const ScriptStep& s) {
     case Kind::Screenshot:
         if (!app.Screenshot(s.text)) qz::Log::Error("screenshot \"{}\" could not be saved", s.text);
         break;
+    case Kind::DependencyStatus:
+        app.analytics().SetDependencyStatus(*qz::DependencyStatusFromName(s.text));
+        break;
+    case Kind::RemoteConfig:
+        app.remoteConfig().SetServerFile(s.text);
+        break;
+    case Kind::Crash:
+        qz::Log::Error("scripted crash: {}", s.text);
+        if (s.text == "signal") std::raise(SIGSEGV);
+        throw std::runtime_error("scripted crash");
     case Kind::Quit:
         e.NotifyQuit();
         return false;
+    case Kind::Ads:
+    case Kind::Consent: {
+        std::vector<std::string> problems;
+        std::optional<ordered_json> v = qz::ParseJson(s.text, nullptr);
+        if (!v) break;
+        if (s.kind == Kind::Ads)
+            qz::ApplyLocalAdSettings(*v, app.adSettings(), problems);
+        else
+            qz::ApplyConsentSetting(*v, app.adSettings(), problems);
+        break;
+    }
     }
     return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The analytics start-up is not part of the game yet, so a normal run never sends an event. A
-// test marks the service ready right after the launch, before the first frame, as the start-up
-// will once the service answers its check.
+// The analytics start-up opens the gate once the service's dependency check answers (at the
+// second frame). A test can open it at once, right after the launch, or have the check answer
+// with another status so that only the test decides.
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,22 @@ inline void MarkAnalyticsReady(GameHarness& game) {
     FirebaseManager::ins->fireBaseReady = true;
     game.app().analytics().SetReady(true);
 }
+
+// The dependency check of this run answers `status`; call it right after the launch.
+inline void AnswerDependencyCheck(GameHarness& game, qz::DependencyStatus status) {
+    game.app().analytics().SetDependencyStatus(status);
+}
+
+// Names of the stored events, oldest first, leaving out those named in `except`.
+inline std::vector<std::string> EventNames(GameHarness& game, std::initializer_list<std::string> except) {
+    std::vector<std::string> names;
+    for (const qz::StoredEvent& e : game.app().analytics().Events())
+        if (std::find(except.begin(), except.end(), e.name) == except.end()) names.push_back(e.name);
+    return names;
+}
+
+// The rewarded ad the mediation network keeps loading in the background reports each failed load.
+inline constexpr const char* kBackgroundLoadFail = "reward_fail";
 
 // Names of the stored events, oldest first, leaving out `except`.
 inline std::vector<std::string> EventNames(GameHarness& game, const std::string& except = "") {

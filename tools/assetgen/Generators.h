@@ -17,6 +17,8 @@ void WriteToppings(AssetWriter& out);
 void WriteDrinks(AssetWriter& out);
 // Drink-scene backdrops and their thumbnails ("Bg/...", "bg_icon/...").
 void WriteBackgrounds(AssetWriter& out);
+// The local test ads' app icon and the consent form's emblem ("ads/...").
+void WriteAdPictures(AssetWriter& out);
 // Music and effects ("sound/...").
 void WriteSounds(AssetWriter& out);
 

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     using Step = void (*)(assetgen::AssetWriter&);
     const Step steps[] = {assetgen::WriteUiPictures, assetgen::WriteChatPictures, assetgen::WriteIcons,
                           assetgen::WriteToppings,   assetgen::WriteDrinks,       assetgen::WriteBackgrounds,
-                          assetgen::WriteSounds};
+                          assetgen::WriteAdPictures, assetgen::WriteSounds};
     for (Step step : steps) {
         step(out);
         if (!out.Ok()) break;
