@@ -48,6 +48,7 @@ struct Saved {
     int64_t dayLastOpen = 0, daysPlayed = 0, timeLastOpen = 0, timeInstall = 0;
     bool hasRecord = false;
     int64_t recordDay = 0, recordDaysPlayed = 0;
+    int64_t reminderDayPlay = -1, reminderLastDay = -1; // -1: not stored yet
 };
 
 // A game being started holds a copy of every file this process has open until it has become the
@@ -96,6 +97,8 @@ Saved ReadSaved(const std::string& dataDir, std::vector<std::string>& faults) {
         if (s.timeLastOpen / 86400 != s.dayLastOpen)
             faults.push_back("timeLastOpen and dayLastOpen disagree");
     }
+    if (store->HasKey("DayPlay")) s.reminderDayPlay = store->GetInt("DayPlay", -1);
+    if (store->HasKey("DayLoginLastest")) s.reminderLastDay = store->GetInt("DayLoginLastest", -1) / 86400;
     qz::StoreValue record;
     if (store->Read("PLAYER_DATA", record) == qz::StoreRead::Found) {
         std::optional<qz::ordered_json> json = qz::ParseJson(record.text, nullptr);
@@ -132,6 +135,13 @@ void CheckStep(const Saved& before, const Saved& after, int64_t day, std::vector
     } else if (before.hasCounters) {
         faults.push_back("the counters vanished");
     }
+    // The reminders' count of starts a day apart, and the day of the latest.
+    const bool remindersUnchanged =
+        after.reminderDayPlay == before.reminderDayPlay && after.reminderLastDay == before.reminderLastDay;
+    const bool remindersSaved =
+        after.reminderDayPlay == before.reminderDayPlay + 1 && after.reminderLastDay == day;
+    if (before.reminderDayPlay >= 0 && before.reminderLastDay >= 0 && !remindersUnchanged && !remindersSaved)
+        faults.push_back("the reminders' day counters match no save");
     if (after.hasRecord) {
         const bool unchanged = before.hasRecord && after.recordDay == before.recordDay &&
                                after.recordDaysPlayed == before.recordDaysPlayed;
