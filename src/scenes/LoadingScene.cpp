@@ -2,6 +2,7 @@
 // scene (banner slot, ad loading cover, no-connection notice).
 
 #include "core/DataManager.h"
+#include "core/DontDestroy.h"
 #include "core/GameManager.h"
 #include "core/LoadingScreen.h"
 #include "scenes/SceneKit.h"
@@ -41,7 +42,7 @@ qz::GameObject& BuildLoadingScreen(qz::Engine& engine) {
 // An overlay canvas that survives scene changes, starting hidden.
 qz::GameObject& Overlay(qz::Engine& engine, const std::string& name, int sortingOrder) {
     qz::GameObject& root = kit::Canvas(engine, name, sortingOrder);
-    engine.DontDestroyOnLoad(root); // marked here: a keep-alive component would not run on a hidden object
+    root.AddComponent<DontDestroy>();
     root.SetActive(false);
     return root;
 }

@@ -80,7 +80,7 @@ Saved ReadSaved(const std::string& dataDir, std::vector<std::string>& faults) {
     std::lock_guard<std::mutex> turn(g_spawnOrOpen);
     Saved s;
     std::string error;
-    auto store = qz::KeyValueStore::Open(dataDir, &error);
+    auto store = qz::KeyValueStore::Open(dataDir, "quenzy", &error);
     if (!store) {
         faults.push_back("the store did not open: " + error);
         return s;

@@ -187,9 +187,17 @@ TEST(MainMenu, SettingsPopupOpensFromTheDropDownAndShowsTheSettingsAsTheyAreNow)
     EXPECT_FALSE(IndicatorOn(m, "setting/panel/btnSound"));
     EXPECT_FALSE(IndicatorOn(m, "setting/panel/btnVibration"));
 
-    m.TapAt("setting/panel/btnVibration"); // the drop-down behind the popup is still open
+    // The drop-down behind the popup is still open: a path reaches the popup's switch, not its.
+    ASSERT_TRUE(m.game.IsActive("settingAnimator/btnVibration"));
+    m.game.Run(R"([{"tap": "panel/btnVibration"}])");
     EXPECT_TRUE(m.record().isVibrate);
     EXPECT_TRUE(IndicatorOn(m, "setting/panel/btnVibration"));
+    EXPECT_FALSE(IndicatorOn(m, "settingAnimator/btnVibration")); // the drop-down's was not tapped
+    m.game.Run(R"([{"tap": "setting/panel/btnSound"}])");
+    EXPECT_TRUE(m.record().isMusic);
+    EXPECT_TRUE(IndicatorOn(m, "setting/panel/btnSound"));
+    EXPECT_FALSE(IndicatorOn(m, "settingAnimator/btnSound"));
+    m.game.Run(R"([{"tap": "setting/panel/btnSound"}])");
     m.game.Tap("Btn_Close");
     EXPECT_FALSE(m.game.IsActive("setting"));
 
