@@ -17,9 +17,11 @@
 #include "app/KeyHelpOverlay.h"
 #include "app/Script.h"
 #include "app/WindowRun.h"
+#include "platform/media/SyntheticCameras.h"
 #include "platform/render/Pictures.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
+#include "platform/services/LocalAdSettings.h"
 #include "platform/storage/DefaultDataDir.h"
 #include "platform/storage/ReadFile.h"
 
@@ -80,9 +82,19 @@ int main(int argc, char** argv) {
     cli.add_option("--art", artDir,
                    "Folder of real art: its pictures replace the generated ones of the same path");
     cli.add_flag("--events", events, "Print the stored analytics events and exit");
+    std::string cameras;
+    bool refusePermissions = false;
+    cli.add_option("--cameras", cameras,
+                   "Synthetic cameras instead of the machine's: front,back | front | back | none");
+    cli.add_flag("--refuse-permissions", refusePermissions,
+                 "The player refuses every permission (the camera)");
     cli.add_flag("--notifications", notifications, "Print the scheduled notifications and exit");
     cli.add_option("--remote-config", remoteConfig,
                    "JSON file that stands for the remote-configuration server");
+    std::string ads;
+    cli.add_option("--ads", ads,
+                   "The local ad networks: KEY=VALUE,... with interstitial, rewarded, banner, app_open = "
+                   "fill | no-fill | display-fail, latency = seconds, consent = required | not-required");
     std::string quitAfterText;
     CLI::Option* quitOption = cli.add_option("--quit-after-frames", quitAfterText,
                                              "Quit after this many frames (for timing the start)");
@@ -106,11 +118,22 @@ int main(int argc, char** argv) {
     AppOptions options;
     options.dataDir = dataDir;
     options.offline = offline;
+    if (!cameras.empty() && !qz::SyntheticCameras::ParseList(cameras))
+        return UsageError("--cameras takes front,back | front | back | none, not \"" + cameras + "\"");
+    options.cameras = cameras;
+    options.refusePermissions = refusePermissions;
     options.remoteConfigFile = remoteConfig;
     options.desktopNotifications = true;
     if (clockOption->count() > 0) {
         options.clock = qz::WallClock::Parse(clock);
         if (!options.clock) return UsageError("--clock takes the local time as YYYY-MM-DDTHH:MM:SS");
+    }
+    if (!ads.empty()) {
+        std::vector<std::string> problems;
+        qz::LocalAdSettings check;
+        qz::ApplyLocalAdSettings(ads, check, problems);
+        if (!problems.empty()) return UsageError("--ads: " + problems.front());
+        options.ads = ads;
     }
     int quitAfterFrames = 0;
     if (quitOption->count() > 0) {
@@ -135,6 +158,7 @@ int main(int argc, char** argv) {
         if (!HasDisplay()) return UsageError("--record needs a display");
         // The recording's clock is pinned at its start, so the replay can begin where it began.
         if (!options.clock) options.clock = qz::WallClock::LocalSeconds();
+        options.recording = true;
     }
     // A recorded play begins at its own clock unless the command line says otherwise.
     if (script && script->clock && !options.clock) options.clock = script->clock;

@@ -4,8 +4,11 @@
 
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/media/SyntheticCameras.h"
+#include "platform/media/V4l2Cameras.h"
 #include "platform/render/Pictures.h"
 #include "platform/runtime/DataPaths.h"
+#include "platform/runtime/Guid.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
 #include "platform/services/Services.h"
@@ -90,17 +93,45 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
     if (options_.offline) network_.SetOverride(false);
 
     qz::Prefs::Use(store_.get());
+    permissions_.SetPlayerGrants(!options_.refusePermissions);
+    // A recorded play has the synthetic cameras of the headless replay: a real camera's pictures
+    // cannot be replayed.
+    if (options_.window && options_.cameras.empty() && !options_.recording)
+        cameras_ = std::make_unique<qz::Cameras>(std::make_unique<qz::V4l2Cameras>());
+    else if (!UseSyntheticCameras(options_.cameras.empty() ? "front,back" : options_.cameras))
+        UseSyntheticCameras("none");
+    qz::Media::Use(cameras_.get());
     adUnits_ = qz::LoadAdUnitSettings(options_.dataDir + "/" + qz::AdUnitSettings::kFileName);
-    mediation_ = std::make_unique<qz::LocalMediation>(*engine_, qz::LocalMediationSettings{},
-                                                      [this] { return network_.IsReachable(); });
+    adSettings_ = qz::LoadLocalAdSettings(options_.dataDir + "/" + qz::LocalAdSettings::kFileName);
+    if (!options_.ads.empty()) {
+        std::vector<std::string> problems;
+        qz::ApplyLocalAdSettings(options_.ads, adSettings_, problems);
+        for (const std::string& p : problems)
+            qz::Log::Warning("--ads: {}; kept the default", p);
+    }
+    if (!options_.window || options_.recording) qz::SeedGuids(kHeadlessGuidSeed);
+    attribution_ = std::make_unique<qz::LocalAttribution>(*store_);
+    auto reachable = [this] { return network_.IsReachable(); };
+    mediation_ = std::make_unique<qz::LocalMediation>(*engine_, adSettings_, reachable);
+    secondary_ = std::make_unique<qz::LocalSecondaryAds>(*engine_, adSettings_, reachable);
+    consent_ = std::make_unique<qz::LocalConsent>(*engine_, adSettings_, *store_, reachable);
+    qz::Services::Set services;
+    services.analytics = analytics_.get();
+    services.mediation = mediation_.get();
+    services.adUnits = &adUnits_;
+    services.attribution = attribution_.get();
+    services.secondary = secondary_.get();
+    services.consent = consent_.get();
     SetUpAnalytics();
     e.AddSystem(notifications_.get(), qz::SystemOrder::Notifications);
     if (options_.desktopNotifications) {
         desktop_ = std::make_unique<qz::DesktopNotifier>(e, kTitle);
         notifications_->UseDesktop(desktop_.get());
     }
-    qz::Device::Use({&network_, &haptics_, &screens_, notifications_.get()});
-    qz::Services::Use({analytics_.get(), mediation_.get(), &adUnits_, remoteConfig_.get(), crashes_.get()});
+    qz::Device::Use({&network_, &haptics_, &screens_, &permissions_, notifications_.get()});
+    services.remoteConfig = remoteConfig_.get();
+    services.crashes = crashes_.get();
+    qz::Services::Use(services);
     RegisterScenes(*engine_);
 }
 
@@ -133,6 +164,8 @@ App::~App() {
     serviceAnswers_.reset();
     engine_->RemoveSystem(analytics_.get());
     engine_->RemoveSystem(notifications_.get());
+    consent_.reset();
+    secondary_.reset();
     mediation_.reset();
     animators_.reset();
     tweens_.reset();
@@ -141,6 +174,7 @@ App::~App() {
     engine_.reset();
     qz::Prefs::Use(nullptr);
     qz::Device::Use({});
+    qz::Media::Use(nullptr);
     qz::Services::Use({});
 }
 
@@ -180,4 +214,19 @@ bool App::MovePointer(glm::vec2 position) {
 
 glm::vec2 App::Gravity() const {
     return physics_->gravity();
+}
+
+bool App::UseSyntheticCameras(const std::string& list) {
+    std::optional<std::vector<qz::CameraDevice>> devices = qz::SyntheticCameras::ParseList(list);
+    if (!devices) {
+        qz::Log::Error("cameras \"{}\": not a list of front and back", list);
+        return false;
+    }
+    qz::Engine* engine = engine_.get();
+    auto backend = std::make_unique<qz::SyntheticCameras>(*devices, [engine] { return engine->time.time; });
+    if (cameras_)
+        cameras_->UseBackend(std::move(backend));
+    else
+        cameras_ = std::make_unique<qz::Cameras>(std::move(backend));
+    return true;
 }

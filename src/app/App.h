@@ -13,10 +13,12 @@
 #include "platform/device/DesktopNotifier.h"
 #include "platform/device/Haptics.h"
 #include "platform/device/LocalNotifications.h"
+#include "platform/device/Permissions.h"
 #include "platform/device/Reachability.h"
 #include "platform/device/SystemScreens.h"
 #include "platform/input/AccelerometerSystem.h"
 #include "platform/input/ScriptPointer.h"
+#include "platform/media/Cameras.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
@@ -25,7 +27,11 @@
 #include "platform/services/AdUnitSettings.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/CrashReporter.h"
+#include "platform/services/LocalAdSettings.h"
+#include "platform/services/LocalAttribution.h"
+#include "platform/services/LocalConsent.h"
 #include "platform/services/LocalMediation.h"
+#include "platform/services/LocalSecondaryAds.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/ServiceAnswers.h"
 #include "platform/storage/KeyValueStore.h"
@@ -39,6 +45,14 @@ struct AppOptions {
     bool vsync = true;                 // a window waits for the display between frames
     std::string remoteConfigFile;      // stands for the remote-configuration server (else the settings')
     bool desktopNotifications = false; // show due notifications on the desktop too (else only logged)
+    std::string ads;                   // the local ad networks' behaviour, "interstitial=fill,latency=2"
+    // Synthetic cameras ("front,back", "front", "none"); empty: the machine's cameras in a
+    // window, a front and a rear synthetic camera headless.
+    std::string cameras;
+    bool refusePermissions = false; // the player refuses every permission asked for
+    // The play is recorded (--record): its ids come from the fixed seed of headless runs and its
+    // cameras are the headless runs' synthetic ones, so the replay meets the same.
+    bool recording = false;
 };
 
 class App {
@@ -64,6 +78,10 @@ public:
     qz::KeyValueStore& store() { return *store_; }
     qz::Reachability& network() { return network_; }
     qz::Haptics& haptics() { return haptics_; }
+    qz::Permissions& permissions() { return permissions_; }
+    qz::Cameras& cameras() { return *cameras_; }
+    // Synthetic cameras from a list ("front,back", "none") from now on; false for a bad list.
+    bool UseSyntheticCameras(const std::string& list);
     qz::AnalyticsService& analytics() { return *analytics_; }
     qz::RemoteConfig& remoteConfig() { return *remoteConfig_; }
     qz::CrashReporter& crashes() { return *crashes_; }
@@ -76,9 +94,15 @@ public:
     bool SetPointerHeld(bool held);
     bool MovePointer(glm::vec2 position); // reference pixels, y down
     qz::LocalMediation& mediation() { return *mediation_; }
+    qz::LocalAttribution& attribution() { return *attribution_; }
+    qz::LocalSecondaryAds& secondaryAds() { return *secondary_; }
+    qz::LocalConsent& consent() { return *consent_; }
+    // How the local ad networks and consent behave; a change applies from the next request.
+    qz::LocalAdSettings& adSettings() { return adSettings_; }
     const AppOptions& options() const { return options_; }
 
     static constexpr float kHeadlessFrame = 1.0f / 60.0f; // virtual frame time, s
+    static constexpr uint64_t kHeadlessGuidSeed = 0x5eed; // headless runs make the same ids each time
     // The game's name, as the platform is told it.
     static constexpr const char* kName = "quenzy";  // data folder, its database, installed files
     static constexpr const char* kTitle = "Quenzy"; // the window, the desktop's notifications
@@ -97,6 +121,8 @@ private:
     qz::Reachability network_;
     qz::Haptics haptics_;
     qz::SystemScreens screens_;
+    qz::Permissions permissions_;
+    std::unique_ptr<qz::Cameras> cameras_;
     std::unique_ptr<qz::AnalyticsService> analytics_;
     std::unique_ptr<qz::LocalNotifications> notifications_;
     std::unique_ptr<qz::CrashReporter> crashes_;
@@ -114,7 +140,11 @@ private:
     std::unique_ptr<qz::RenderSystem> render_;
     // The mediation network stand-in answers on the main loop, so it goes before the engine too.
     qz::AdUnitSettings adUnits_;
+    qz::LocalAdSettings adSettings_;
+    std::unique_ptr<qz::LocalAttribution> attribution_;
     std::unique_ptr<qz::LocalMediation> mediation_;
+    std::unique_ptr<qz::LocalSecondaryAds> secondary_;
+    std::unique_ptr<qz::LocalConsent> consent_;
     // The analytics service's asynchronous answers, and those of its remote configuration.
     std::unique_ptr<qz::ServiceAnswers> serviceAnswers_;
     std::unique_ptr<qz::RemoteConfig> remoteConfig_;

@@ -5,10 +5,12 @@
 #include "app/App.h"
 #include "app/Taps.h"
 #include "platform/input/Input.h"
+#include "platform/media/SyntheticCameras.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/RemoteConfig.h"
+#include "platform/services/LocalAdSettings.h"
 #include "platform/storage/Json.h"
 
 #include <csignal>
@@ -93,6 +95,14 @@ bool ParseStep(const ordered_json& j, size_t i, ScriptStep& s, std::string* erro
     if (key == "network") return wantBool(Kind::Network);
     if (key == "focus") return wantBool(Kind::Focus);
     if (key == "pause") return wantBool(Kind::Pause);
+    if (key == "permissions") return wantBool(Kind::Permissions);
+    if (key == "cameras") {
+        if (!v.is_string() || !qz::SyntheticCameras::ParseList(v.get<std::string>()))
+            return Fail(error, i, "\"cameras\" takes \"front,back\", \"front\", \"back\" or \"none\"");
+        s.kind = Kind::Cameras;
+        s.text = v.get<std::string>();
+        return true;
+    }
     if (key == "quit") {
         if (v != true) return Fail(error, i, "\"quit\" takes true");
         s.kind = Kind::Quit;
@@ -117,6 +127,18 @@ bool ParseStep(const ordered_json& j, size_t i, ScriptStep& s, std::string* erro
         if (!t) return Fail(error, i, "\"clock\" takes \"YYYY-MM-DDTHH:MM:SS\"");
         s.kind = Kind::Clock;
         s.clock = *t;
+        return true;
+    }
+    if (key == "ads" || key == "consent") {
+        std::vector<std::string> problems;
+        qz::LocalAdSettings scratch;
+        if (key == "ads")
+            qz::ApplyLocalAdSettings(v, scratch, problems);
+        else
+            qz::ApplyConsentSetting(v, scratch, problems);
+        if (!problems.empty()) return Fail(error, i, problems.front());
+        s.kind = key == "ads" ? Kind::Ads : Kind::Consent;
+        s.text = qz::DumpJson(v);
         return true;
     }
     return Fail(error, i, "unknown step \"" + key + "\"");
@@ -148,6 +170,15 @@ ordered_json StepToJson(const ScriptStep& s) {
         return {{"clock", qz::WallClock::Format(s.clock)}};
     case Kind::Screenshot:
         return {{"screenshot", s.text}};
+    case Kind::Cameras:
+        return {{"cameras", s.text}};
+    case Kind::Permissions:
+        return {{"permissions", s.flag}};
+    case Kind::Ads:
+    case Kind::Consent: {
+        std::optional<ordered_json> v = qz::ParseJson(s.text, nullptr);
+        return {{s.kind == Kind::Ads ? "ads" : "consent", v ? *v : ordered_json()}};
+    }
     case Kind::DependencyStatus:
         return {{"dependency_status", s.text}};
     case Kind::RemoteConfig:
@@ -280,6 +311,12 @@ StepOutcome RunStep(App& app, const ScriptStep& s, std::string* why) {
     case Kind::Screenshot:
         if (!app.Screenshot(s.text)) ok = Failed(why, "screenshot \"" + s.text + "\" could not be saved");
         break;
+    case Kind::Cameras:
+        app.UseSyntheticCameras(s.text);
+        break;
+    case Kind::Permissions:
+        app.permissions().SetPlayerGrants(s.flag);
+        break;
     case Kind::DependencyStatus:
         app.analytics().SetDependencyStatus(*qz::DependencyStatusFromName(s.text));
         break;
@@ -293,6 +330,17 @@ StepOutcome RunStep(App& app, const ScriptStep& s, std::string* why) {
     case Kind::Quit:
         e.NotifyQuit();
         return StepOutcome::Quit;
+    case Kind::Ads:
+    case Kind::Consent: {
+        std::vector<std::string> problems;
+        std::optional<ordered_json> v = qz::ParseJson(s.text, nullptr);
+        if (!v) break;
+        if (s.kind == Kind::Ads)
+            qz::ApplyLocalAdSettings(*v, app.adSettings(), problems);
+        else
+            qz::ApplyConsentSetting(*v, app.adSettings(), problems);
+        break;
+    }
     }
     return ok ? StepOutcome::Next : StepOutcome::Failed;
 }

@@ -13,10 +13,15 @@
 //   {"pause": true|false}
 //   {"clock": "YYYY-MM-DDTHH:MM:SS"}
 //   {"screenshot": "file.png"}
+//   {"cameras": "front,back"}    synthetic cameras from now on ("front", "back", "none", ...)
+//   {"permissions": true|false}  whether the player grants the permissions asked from now on
 //   {"dependency_status": "Available"}  what the analytics service's dependency check answers
 //   {"remote_config": "FILE"}    the file that stands for the remote-configuration server
 //   {"crash": "signal"|"exception"}  crashes the game (SIGSEGV, or an uncaught exception)
 //   {"quit": true}               the quit notification, then the run ends
+//   {"ads": {"interstitial": "fill" | "no-fill" | "display-fail", "rewarded": ..., "banner": ...,
+//            "app_open": ..., "latency": seconds}}   the local ad networks from the next request on
+//   {"consent": "required" | "not-required"}         the local consent service's next answer
 // A recorded play (--record) also says how its run began:
 //   "clock": "YYYY-MM-DDTHH:MM:SS"   the local wall clock at the start
 //   "keyboard_tilt": true            the phone was tilted from the keyboard (the key help was up)
@@ -46,18 +51,22 @@ struct ScriptStep {
         Pause,
         Clock,
         Screenshot,
+        Cameras,
+        Permissions,
         DependencyStatus,
         RemoteConfig,
         Crash,
-        Quit
+        Quit,
+        Ads,
+        Consent
     };
     Kind kind = Kind::Frames;
     double seconds = 0; // Wait
     int64_t frames = 0; // Frames
     // Tap: object name or path suffix; Key: key name; Screenshot, RemoteConfig: file;
-    // DependencyStatus: status; Crash: how
+    // DependencyStatus: status; Crash: how; Cameras: list
     std::string text;
-    bool flag = false;  // Hold, Network, Focus, Pause
+    bool flag = false;  // Hold, Network, Focus, Pause, Permissions
     glm::vec3 accel{0}; // Accel
     glm::vec2 point{0}; // Pointer
     int64_t clock = 0;  // Clock: local seconds

@@ -125,6 +125,12 @@ void SoundManager::StopSoundVideoCall() {
     if (SoundManager* m = Manager("stopping the call sound")) m->videoCallAudio->Stop();
 }
 
+qz::Ref<qz::AudioSource> SoundManager::CallSoundChannel() {
+    SoundManager* m = Manager("the call's sound");
+    if (!m || !MusicOn("the call's sound")) return {};
+    return m->videoCallAudio->SelfRef<qz::AudioSource>();
+}
+
 void SoundManager::OnOffSound() {
     SoundManager* m = Manager("the sound switch");
     if (!m || !DataManager::ins || !DataManager::ins->playerData) {

@@ -47,10 +47,11 @@ qz::GameObject& Overlay(qz::Engine& engine, const std::string& name, int sorting
     return root;
 }
 
+// The strip at the bottom that the banner networks draw into. It draws nothing itself: while no
+// banner has loaded the game shows through, rather than an empty frame that looks broken.
 qz::GameObject& BuildBanner(qz::Engine& engine) {
     qz::GameObject& root = Overlay(engine, "banner", 50);
-    qz::GameObject& strip = kit::Rect(root, "bannerSlot", kit::kBottom, {0, 80}, {1080, 160});
-    kit::AddImage(strip, "ui/banner").raycastTarget = false;
+    kit::Rect(root, "bannerSlot", kit::kBottom, {0, 80}, {1080, 160});
     return root;
 }
 

@@ -177,7 +177,8 @@ TEST(FirebaseStartup, AnAvailableServiceStoresOpenAppOnceAndTheStartOfAPickedDri
     game.Tap("Btn_Drink");
     game.Wait(2);
     EXPECT_TRUE(FirebaseManager::ins->fireBaseReady);
-    EXPECT_EQ(EventNames(game), (std::vector<std::string>{"open_app", "start_play_popular"}));
+    EXPECT_EQ(EventNames(game, {kBackgroundLoadFail}),
+              (std::vector<std::string>{"open_app", "start_play_popular"}));
     EXPECT_EQ(game.app().analytics().SessionTimeout(), 30 * 60);
     EXPECT_EQ(game.app().remoteConfig().GetValue("draw_theme").LongValue(), 1);
     EXPECT_TRUE(game.app().crashes().ReportUncaughtExceptionsAsFatal());

@@ -27,6 +27,7 @@ std::unique_ptr<App> MakeApp(const std::string& dataDir, bool window, int64_t cl
     AppOptions o;
     o.dataDir = dataDir;
     o.window = window;
+    o.recording = window;
     o.vsync = false;
     o.clock = clock;
     std::string error;

@@ -45,6 +45,8 @@ const std::vector<PictureFamily> kPictures = {
     {"ui/panel", 0, 0, 900, 700, Fill::CutOut},
     {"ui/banner", 0, 0, 1080, 160, Fill::Opaque},
     {"ui/no_wifi", 0, 0, 256, 256, Fill::CutOut},
+    {"ads/creative", 0, 0, 560, 520, Fill::CutOut},
+    {"ads/privacy", 0, 0, 200, 200, Fill::CutOut},
     {"ui/button_green", 0, 0, 480, 150, Fill::CutOut},
     {"ui/button_pink", 0, 0, 480, 150, Fill::CutOut},
     {"ui/button_blue", 0, 0, 480, 150, Fill::CutOut},
