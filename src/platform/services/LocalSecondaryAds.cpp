@@ -1,6 +1,7 @@
 #include "platform/services/LocalSecondaryAds.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
@@ -9,6 +10,14 @@
 
 namespace qz {
 namespace {
+
+// Calls an ad's event handler through a copy: the game may destroy the ad, and with it the
+// handler, from inside the handler (a closed app-open ad loads the next one).
+template <class Handler, class... Args> void Fire(const Handler& handler, Args&&... args) {
+    if (!handler) return;
+    Handler copy = handler;
+    copy(std::forward<Args>(args)...);
+}
 
 // --- A banner view: drawn once its ad has loaded.
 class LocalBannerView : public SecondaryBannerView {
@@ -28,19 +37,19 @@ public:
         SecondaryAdError error = sdk_.LoadError(adUnitId_, sdk_.settings().banner);
         bool collapsible = request.Extra("collapsible").has_value();
         std::weak_ptr<int> alive = alive_;
-        sdk_.answers().Later(sdk_.Latency(error),
-                             [this, alive, error, collapsible, token = std::weak_ptr<int>(token_)] {
-                                 if (alive.expired() || token.expired() || destroyed_) return;
-                                 if (error.code != 0) {
-                                     if (events_.loadFailed) events_.loadFailed(error);
-                                     return;
-                                 }
-                                 Draw(collapsible);
-                                 response_ = std::string(LocalSecondaryAds::kNetworkName) + " test banner";
-                                 if (events_.loaded) events_.loaded();
-                                 if (events_.impressionRecorded) events_.impressionRecorded();
-                                 if (events_.paid) events_.paid({LocalSecondaryAds::kBannerMicros, "USD"});
-                             });
+        sdk_.answers().Later(
+            sdk_.Latency(error), [this, alive, error, collapsible, token = std::weak_ptr<int>(token_)] {
+                if (alive.expired() || token.expired() || destroyed_) return;
+                if (error.code != 0) {
+                    Fire(events_.loadFailed, error);
+                    return;
+                }
+                Draw(collapsible);
+                response_ = std::string(LocalSecondaryAds::kNetworkName) + " test banner";
+                Fire(events_.loaded);
+                Fire(events_.impressionRecorded);
+                Fire(events_.paid, SecondaryAdValue{LocalSecondaryAds::kBannerMicros, "USD"});
+            });
     }
     void Show() override {
         hidden_ = false;
@@ -111,9 +120,7 @@ public:
         };
         auto fail = [this, later](SecondaryAdError error) {
             Log::Warning("secondary network: the ad failed to open: {}", error.message);
-            later([this, error] {
-                if (events_.failedToOpen) events_.failedToOpen(error);
-            });
+            later([this, error] { Fire(events_.failedToOpen, error); });
         };
         if (destroyed_ || used_)
             return fail({LocalSecondaryAds::kInternalError, "The ad has already been shown"});
@@ -127,17 +134,13 @@ public:
         TestAdScreenEvents events;
         events.clicked = [this, later, alive = alive_, token] {
             if (alive.expired() || token.expired()) return;
-            later([this] {
-                if (events_.clicked) events_.clicked();
-            });
+            later([this] { Fire(events_.clicked); });
         };
         events.closed = [this, later, alive = alive_, token](bool) {
             if (alive.expired()) return;
             sdk_.screen() = {};
             if (token.expired()) return;
-            later([this] {
-                if (events_.closed) events_.closed();
-            });
+            later([this] { Fire(events_.closed); });
         };
         sdk_.screen() =
             TestAdScreen::Open(sdk_.engine(), kind_, LocalSecondaryAds::kNetworkName, std::move(events))
@@ -145,9 +148,9 @@ public:
         int64_t micros = kind_ == TestAdKind::AppOpen ? LocalSecondaryAds::kAppOpenMicros
                                                       : LocalSecondaryAds::kInterstitialMicros;
         later([this, micros] {
-            if (events_.opened) events_.opened();
-            if (events_.impressionRecorded) events_.impressionRecorded();
-            if (events_.paid) events_.paid({micros, "USD"});
+            Fire(events_.opened);
+            Fire(events_.impressionRecorded);
+            Fire(events_.paid, SecondaryAdValue{micros, "USD"});
         });
     }
 
