@@ -137,21 +137,25 @@ void AOAManager::RegisterEventHandlers(qz::SecondaryFullScreenAd& ad) {
         qz::Log::Info("Displayed app open ad");
         if (self) self->isShowingAd = true;
     };
+    // LoadAd replaces the ad whose handler is running, and this closure with it: the handlers
+    // work on a copy of the reference and load the next ad last.
     ev.closed = [self] {
         qz::Log::Info("Closed app open ad");
-        if (!self) return;
-        self->engine().time.timeScale = 1;
-        self->LoadAd();
-        Timer::Schedule(*self, kShowingAfterClose, [s = self] {
-            if (s) s->isShowingAd = false;
+        qz::Ref<AOAManager> me = self;
+        if (!me) return;
+        me->engine().time.timeScale = 1;
+        Timer::Schedule(*me, kShowingAfterClose, [me] {
+            if (me) me->isShowingAd = false;
         });
+        me->LoadAd();
     };
     ev.failedToOpen = [self](const qz::SecondaryAdError& e) {
         qz::Log::Warning("App open ad failed to open: {}", e.message);
-        if (!self) return;
-        self->LoadAd();
-        self->engine().time.timeScale = 1;
-        self->isShowingAd = false;
+        qz::Ref<AOAManager> me = self;
+        if (!me) return;
+        me->engine().time.timeScale = 1;
+        me->isShowingAd = false;
+        me->LoadAd();
     };
     ad.SetEvents(std::move(ev));
 }

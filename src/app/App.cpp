@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -109,7 +110,9 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
         for (const std::string& p : problems)
             qz::Log::Warning("--ads: {}; kept the default", p);
     }
-    if (!options_.window || options_.recording) qz::SeedGuids(kHeadlessGuidSeed);
+    // Ids follow the clock at the start, so a play started at the same time (a replay, a test)
+    // makes the same ids.
+    qz::SeedGuids(uint64_t(qz::WallClock::LocalSeconds()) ^ kGuidSeed);
     attribution_ = std::make_unique<qz::LocalAttribution>(*store_);
     auto reachable = [this] { return network_.IsReachable(); };
     mediation_ = std::make_unique<qz::LocalMediation>(*engine_, adSettings_, reachable);
@@ -126,7 +129,14 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
     e.AddSystem(notifications_.get(), qz::SystemOrder::Notifications);
     if (options_.desktopNotifications) {
         desktop_ = std::make_unique<qz::DesktopNotifier>(e, kTitle);
-        notifications_->UseDesktop(desktop_.get());
+        // Icons are resources of the game's pictures, under "notify/".
+        notifications_->UseDesktop(desktop_.get(), [](const std::string& resource) {
+            std::string path = "notify/" + resource;
+            std::error_code ec;
+            return qz::Pictures::Exists(path)
+                       ? std::filesystem::absolute(qz::Pictures::FileOf(path), ec).string()
+                       : std::string();
+        });
     }
     qz::Device::Use({&network_, &haptics_, &screens_, &permissions_, notifications_.get()});
     services.remoteConfig = remoteConfig_.get();
@@ -140,7 +150,7 @@ void App::SetUpAnalytics() {
     crashes_ = std::make_unique<qz::CrashReporter>(options_.dataDir);
     qz::AnalyticsSettings settings =
         qz::LoadAnalyticsSettings(options_.dataDir + "/" + qz::AnalyticsSettings::kFileName);
-    serviceAnswers_ = std::make_unique<qz::ServiceAnswers>(e);
+    serviceAnswers_ = std::make_unique<qz::AnswerQueue>(e, qz::SystemOrder::ServiceAnswers);
     analytics_->SetSettings(settings);
     analytics_->UseAnswers(serviceAnswers_.get());
     analytics_->UseCrashReporter(crashes_.get());

@@ -26,6 +26,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/services/AdUnitSettings.h"
 #include "platform/services/AnalyticsService.h"
+#include "platform/services/AnswerQueue.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/services/LocalAdSettings.h"
 #include "platform/services/LocalAttribution.h"
@@ -33,7 +34,6 @@
 #include "platform/services/LocalMediation.h"
 #include "platform/services/LocalSecondaryAds.h"
 #include "platform/services/RemoteConfig.h"
-#include "platform/services/ServiceAnswers.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/UiSystem.h"
 
@@ -50,8 +50,8 @@ struct AppOptions {
     // window, a front and a rear synthetic camera headless.
     std::string cameras;
     bool refusePermissions = false; // the player refuses every permission asked for
-    // The play is recorded (--record): its ids come from the fixed seed of headless runs and its
-    // cameras are the headless runs' synthetic ones, so the replay meets the same.
+    // The play is recorded (--record): its cameras are the headless runs' synthetic ones, so the
+    // replay meets the same (its ids follow the pinned start clock, as every run's do).
     bool recording = false;
 };
 
@@ -102,7 +102,7 @@ public:
     const AppOptions& options() const { return options_; }
 
     static constexpr float kHeadlessFrame = 1.0f / 60.0f; // virtual frame time, s
-    static constexpr uint64_t kHeadlessGuidSeed = 0x5eed; // headless runs make the same ids each time
+    static constexpr uint64_t kGuidSeed = 0x5eed;         // mixed with the start clock for the run's ids
     // The game's name, as the platform is told it.
     static constexpr const char* kName = "quenzy";  // data folder, its database, installed files
     static constexpr const char* kTitle = "Quenzy"; // the window, the desktop's notifications
@@ -146,7 +146,7 @@ private:
     std::unique_ptr<qz::LocalSecondaryAds> secondary_;
     std::unique_ptr<qz::LocalConsent> consent_;
     // The analytics service's asynchronous answers, and those of its remote configuration.
-    std::unique_ptr<qz::ServiceAnswers> serviceAnswers_;
+    std::unique_ptr<qz::AnswerQueue> serviceAnswers_;
     std::unique_ptr<qz::RemoteConfig> remoteConfig_;
     std::unique_ptr<qz::DesktopNotifier> desktop_;
 };

@@ -9,8 +9,8 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
 #include "platform/services/AnalyticsService.h"
-#include "platform/services/RemoteConfig.h"
 #include "platform/services/LocalAdSettings.h"
+#include "platform/services/RemoteConfig.h"
 #include "platform/storage/Json.h"
 
 #include <csignal>
@@ -170,21 +170,20 @@ ordered_json StepToJson(const ScriptStep& s) {
         return {{"clock", qz::WallClock::Format(s.clock)}};
     case Kind::Screenshot:
         return {{"screenshot", s.text}};
-    case Kind::Cameras:
-        return {{"cameras", s.text}};
-    case Kind::Permissions:
-        return {{"permissions", s.flag}};
-    case Kind::Ads:
-    case Kind::Consent: {
-        std::optional<ordered_json> v = qz::ParseJson(s.text, nullptr);
-        return {{s.kind == Kind::Ads ? "ads" : "consent", v ? *v : ordered_json()}};
-    }
     case Kind::DependencyStatus:
         return {{"dependency_status", s.text}};
     case Kind::RemoteConfig:
         return {{"remote_config", s.text}};
     case Kind::Crash:
         return {{"crash", s.text}};
+    case Kind::Cameras:
+        return {{"cameras", s.text}};
+    case Kind::Permissions:
+        return {{"permissions", s.flag}};
+    case Kind::Ads:
+        return {{"ads", qz::ParseJson(s.text, nullptr).value_or(ordered_json::object())}};
+    case Kind::Consent:
+        return {{"consent", qz::ParseJson(s.text, nullptr).value_or(ordered_json())}};
     case Kind::Quit:
         return {{"quit", true}};
     }
@@ -334,11 +333,15 @@ StepOutcome RunStep(App& app, const ScriptStep& s, std::string* why) {
     case Kind::Consent: {
         std::vector<std::string> problems;
         std::optional<ordered_json> v = qz::ParseJson(s.text, nullptr);
-        if (!v) break;
+        if (!v) {
+            ok = Failed(why, "the ad settings are not JSON");
+            break;
+        }
         if (s.kind == Kind::Ads)
             qz::ApplyLocalAdSettings(*v, app.adSettings(), problems);
         else
             qz::ApplyConsentSetting(*v, app.adSettings(), problems);
+        if (!problems.empty()) ok = Failed(why, problems.front());
         break;
     }
     }

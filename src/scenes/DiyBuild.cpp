@@ -2,6 +2,7 @@
 
 #include "drink_scene/PhoneCamera.h"
 #include "drink_scene/PourStream.h"
+#include "drink_scene/ToppingCounter.h"
 #include "platform/anim/TweenSystem.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/RectTransform.h"
@@ -57,8 +58,13 @@ void BuildDiySteps(qz::GameObject& root, IngameManager& scene) {
     // --- Step 3: drop in toppings
     GameObject& step3 = Step(root, "step3");
     GameObject& tut =
-        Hint(step3, "tutStep3", kit::kBottom, {0, 1010}, "Tap toppings to drop them in: 17 make a drink!");
+        Hint(step3, "tutStep3", kit::kBottom, {0, 1010}, "Tap the toppings below to drop them in!");
     Hand(tut, kit::kBottom, {250, -90}, 160);
+    GameObject& counter = kit::Rect(step3, "toppingCounter", kit::kTop, {0, -420}, {300, 110});
+    Sliced(counter, "ui/chip", {60, 0, 60, 0}).raycastTarget = false;
+    step3.AddComponent<ToppingCounter>().text =
+        kit::AddLabel(kit::Stretch(counter, "text"), "0/17", 60, kPinkText, TextAnchor::MiddleCenter, true)
+            .SelfRef<qz::Label>();
     scene.step3 = step3.SelfRef();
     scene.tutStep3 = tut.SelfRef();
 

@@ -38,6 +38,10 @@ TEST(CommandLine, ScriptsAndOptionsThatCannotBeReadGiveOneErrorLineAndExitCode2)
         {"no steps", "{\"stop\": []}", "--script " + script},
         {"unknown step", "{\"steps\": [{\"jump\": 1}]}", "--script " + script},
         {"bad clock step", "{\"steps\": [{\"clock\": \"noon\"}]}", "--script " + script},
+        {"unknown dependency status", "{\"steps\": [{\"dependency_status\": \"Ready\"}]}",
+         "--script " + script},
+        {"bad crash step", "{\"steps\": [{\"crash\": \"softly\"}]}", "--script " + script},
+        {"listings together", "", "--events --notifications"},
         {"bad clock option", "", "--headless --clock 2026-02-30T00:00:00"},
         {"unknown option", "", "--fly"},
     };

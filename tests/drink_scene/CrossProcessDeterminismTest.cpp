@@ -34,10 +34,5 @@ TEST(CrossProcessDeterminism, TwoProcessesPlayingOneDrinkWithToppingsDumpTheSame
     for (const auto& o : (*first)["objects"])
         balls += o["path"].get<std::string>().find("toppingParrent/") != std::string::npos;
     EXPECT_GE(balls, 5) << "the toppings are not in the cup";
-    // The attribution service's device id is drawn once per install, so two installs differ in it.
-    std::optional<qz::ordered_json> second = qz::ParseJson(dumps[1], nullptr);
-    ASSERT_TRUE(second);
-    for (qz::ordered_json* dump : {&*first, &*second})
-        (*dump)["store"].erase("attribution_device_id");
-    EXPECT_EQ(first->dump(2), second->dump(2));
+    EXPECT_EQ(dumps[0], dumps[1]);
 }

@@ -45,11 +45,16 @@ TEST_F(DiyBuilder, TheWholeBuildSavesTheDrinkAndOpensItToDrink) {
     PourFull();
     EXPECT_TRUE(game.IsActive("step3"));
     EXPECT_TRUE(game.IsActive("tutStep3"));
+    EXPECT_EQ(game.Describe("toppingCounter/text")["text"], "0/17");
 
     for (int i = 0; i < 17; ++i) {
         game.Tap("Btn_InstantiateTopping(" + std::to_string(i % 4) + ")");
         if (i == 0) {
             EXPECT_FALSE(game.IsActive("tutStep3")) << "the first topping hides the hint";
+        }
+        if (i == 4) {
+            game.Frames(1);
+            EXPECT_EQ(game.Describe("toppingCounter/text")["text"], "5/17");
         }
     }
     EXPECT_EQ(scene().step, diyStep::step4);

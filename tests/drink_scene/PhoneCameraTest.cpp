@@ -1,5 +1,6 @@
 #include <string>
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "drink_scene/DrinkGame.h"
@@ -93,4 +94,32 @@ TEST_F(RearCamera, ARefusedPermissionLogsAndIsAskedAgainNextTime) {
     ASSERT_TRUE(camera().backCam);
     EXPECT_TRUE(camera().backCam->isPlaying());
     EXPECT_EQ(game.app().permissions().Asked().size(), 2u);
+}
+
+// On the screen the rear camera's picture stands upright: its arrow points up, its triangle wide
+// at the bottom and narrow at the top, in the upper part of the screen.
+TEST_F(RearCamera, TheScreenShowsTheFeedUpright) {
+    game.Tap("Btn_PlayCamera");
+    TempDir dir;
+    const std::string path = dir.path() + "/camera.png";
+    game.Run(R"([{"wait": 0.2}, {"screenshot": ")" + path + R"("}])");
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_TRUE(shot && shot->w == 1080 && shot->h == 1920);
+    auto whiteInRow = [&](int y) {
+        int n = 0;
+        for (int x = 200; x < 880; ++x) {
+            const auto* p = static_cast<const uint8_t*>(shot->pixels) + y * shot->pitch + x * 4;
+            n += p[0] > 245 && p[1] > 245 && p[2] > 245;
+        }
+        return n;
+    };
+    const int top = whiteInRow(30), base = whiteInRow(250), stem = whiteInRow(340), below = whiteInRow(1000);
+    SDL_FreeSurface(shot);
+    EXPECT_GT(top, 20) << "the arrow's tip";
+    EXPECT_GT(base, top + 200) << "the triangle widens downwards";
+    EXPECT_LT(stem, base / 2) << "a narrow stem under it";
+    EXPECT_EQ(below, 0) << "nothing of the arrow low on the screen";
 }

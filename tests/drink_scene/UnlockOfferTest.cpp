@@ -173,3 +173,32 @@ TEST_F(Unlocks, TheSpinRewardWithNothingLockedRemovesNothing) {
     for (int i = 0; i < 46; ++i)
         EXPECT_FALSE(Locked("listBtnTopping[" + std::to_string(i) + "]")) << i;
 }
+
+TEST_F(Unlocks, TheSpinButtonBreathesAndItsShineGoes) {
+    Start(false);
+    qz::GameObject& button = *game.Find("obj_buttonSpin");
+    scene().AnimScaleButton();
+    game.Wait(0.5);
+    EXPECT_NEAR(button.transform.localScale.x, 1.1f, 0.01f);
+    EXPECT_NEAR(button.transform.localScale.z, 0.0f, 0.01f);
+    game.Wait(0.3);
+    EXPECT_NEAR(button.transform.localScale.x, 0.9f, 0.01f);
+    game.Wait(0.5);
+    EXPECT_NEAR(button.transform.localScale.x, 1.1f, 0.01f) << "the breathing starts again";
+
+    // Closing the popup pulses the button's first child, back and forth for good.
+    qz::GameObject& face = *button.children().front();
+    game.Tap("obj_buttonSpin");
+    game.Tap("Btn_closeGet1Spin");
+    game.Wait(0.3);
+    EXPECT_NEAR(face.transform.localScale.x, 1.1f, 0.01f);
+    game.Wait(0.3);
+    EXPECT_NEAR(face.transform.localScale.x, 1.0f, 0.01f);
+    game.Tap("obj_buttonSpin");
+    game.Tap("Btn_closeGet1Spin");
+    game.Wait(0.3);
+    EXPECT_NEAR(face.transform.localScale.x, 1.1f, 0.01f) << "a second close keeps the one pulse";
+
+    scene().StopSpinAnimation();
+    EXPECT_FALSE(game.IsActive("obj_shinnyBtnSpin"));
+}

@@ -37,6 +37,7 @@ const std::vector<PictureFamily> kPictures = {
     {"topping_icon/", 0, 46, 200, 200, Fill::CutOut},
     {"Bg/", 1, 8, 1080, 1920, Fill::Opaque},
     {"bg_icon/", 1, 8, 200, 200, Fill::CutOut},
+    {"notify/large_icon", 0, 0, 160, 160, Fill::CutOut},
     {"ui/loading_bg", 0, 0, 1080, 1920, Fill::Opaque},
     {"ui/menu_bg", 0, 0, 1080, 1920, Fill::Opaque},
     {"ui/loading_bar_back", 0, 0, 800, 60, Fill::CutOut},

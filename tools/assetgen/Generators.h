@@ -9,7 +9,7 @@ namespace assetgen {
 void WriteUiPictures(AssetWriter& out);
 // Chat bubbles, question chips, typing indicator and character portraits ("ui/...").
 void WriteChatPictures(AssetWriter& out);
-// Round icon buttons ("icon/...").
+// Round icon buttons ("icon/...") and the reminders' large icon ("notify/large_icon").
 void WriteIcons(AssetWriter& out);
 // Topping balls and their panel buttons ("topping/...", "topping_icon/...").
 void WriteToppings(AssetWriter& out);

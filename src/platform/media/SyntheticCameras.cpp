@@ -12,32 +12,59 @@ struct Rgb {
     uint8_t r, g, b;
 };
 
-// The upright picture at pixel (x, y) of a w x h portrait frame (y down) at game time t.
-Rgb TestPicture(int x, int y, int w, int h, double t, bool front) {
-    float fx = (x + 0.5f) / float(w), fy = (y + 0.5f) / float(h);
-    // A sky-to-floor gradient; the front camera's is warmer so the two tell apart.
-    Rgb c = front ? Rgb{uint8_t(250 - 60 * fy), uint8_t(200 - 80 * fy), uint8_t(170 + 40 * fy)}
-                  : Rgb{uint8_t(120 + 60 * fy), uint8_t(190 - 50 * fy), uint8_t(230 - 90 * fy)};
-    // Checker tiles drifting sideways.
-    float tile = 0.125f;
-    int cx = int(std::floor((fx + float(std::fmod(t * 0.05, 1.0))) / tile));
-    int cy = int(std::floor(fy * float(h) / (float(w) * tile)));
-    if ((cx + cy) % 2 == 0) c = {uint8_t(c.r * 0.9f), uint8_t(c.g * 0.9f), uint8_t(c.b * 0.9f)};
-    // The top band and the top-left corner mark.
-    if (fy < 0.04f) c = {220, 50, 60};
-    if (fx < 0.15f && fy < 0.1f) c = {40, 190, 80};
-    // An arrow pointing up: a triangle over a stem.
-    float ax = std::fabs(fx - 0.5f);
-    if ((fy > 0.12f && fy < 0.3f && ax < (fy - 0.12f) * 0.9f) || (fy >= 0.3f && fy < 0.45f && ax < 0.05f))
-        c = {255, 255, 255};
-    // A ball circling the middle, once every four seconds.
-    double a = t * 6.283185307 / 4.0;
-    float bx = 0.5f + 0.28f * float(std::cos(a)),
-          by = 0.65f + 0.16f * float(std::sin(a)) * float(w) / float(h);
-    float dx = (fx - bx) * float(w), dy = (fy - by) * float(h);
-    if (dx * dx + dy * dy < (0.1f * float(w)) * (0.1f * float(w))) c = {250, 180, 40};
-    return c;
-}
+// The upright test picture of a w x h portrait frame (y down) at game time t, one column at a
+// time: what depends on the row only is worked out once per frame.
+class TestPicture {
+public:
+    TestPicture(int w, int h, double t, bool front) : w_(w), rows_(size_t(h)) {
+        for (int y = 0; y < h; ++y) {
+            const float fy = (float(y) + 0.5f) / float(h);
+            Row& r = rows_[size_t(y)];
+            // A sky-to-floor gradient; the front camera's is warmer so the two tell apart.
+            r.sky = front ? Rgb{uint8_t(250 - 60 * fy), uint8_t(200 - 80 * fy), uint8_t(170 + 40 * fy)}
+                          : Rgb{uint8_t(120 + 60 * fy), uint8_t(190 - 50 * fy), uint8_t(230 - 90 * fy)};
+            r.tileRow = int(std::floor(fy * float(h) / (float(w) * kTile)));
+            r.fy = fy;
+        }
+        drift_ = float(std::fmod(t * 0.05, 1.0));
+        // A ball circling the middle, once every four seconds.
+        const double a = t * 6.283185307 / 4.0;
+        ballX_ = (0.5f + 0.28f * float(std::cos(a))) * float(w);
+        ballY_ = (0.65f + 0.16f * float(std::sin(a)) * float(w) / float(h)) * float(h);
+        ballR2_ = (0.1f * float(w)) * (0.1f * float(w));
+    }
+
+    // Colour at (x, y).
+    Rgb At(int x, int y) const {
+        const Row& r = rows_[size_t(y)];
+        const float fx = (float(x) + 0.5f) / float(w_), fy = r.fy;
+        Rgb c = r.sky;
+        // Checker tiles drifting sideways.
+        if ((int(std::floor((fx + drift_) / kTile)) + r.tileRow) % 2 == 0)
+            c = {uint8_t(c.r * 0.9f), uint8_t(c.g * 0.9f), uint8_t(c.b * 0.9f)};
+        // The top band and the top-left corner mark.
+        if (fy < 0.04f) c = {220, 50, 60};
+        if (fx < 0.15f && fy < 0.1f) c = {40, 190, 80};
+        // An arrow pointing up: a triangle over a stem.
+        const float ax = std::fabs(fx - 0.5f);
+        if ((fy > 0.12f && fy < 0.3f && ax < (fy - 0.12f) * 0.9f) || (fy >= 0.3f && fy < 0.45f && ax < 0.05f))
+            c = {255, 255, 255};
+        const float dx = float(x) + 0.5f - ballX_, dy = float(y) + 0.5f - ballY_;
+        if (dx * dx + dy * dy < ballR2_) c = {250, 180, 40};
+        return c;
+    }
+
+private:
+    static constexpr float kTile = 0.125f;
+    struct Row {
+        Rgb sky;
+        int tileRow;
+        float fy;
+    };
+    int w_;
+    std::vector<Row> rows_;
+    float drift_ = 0, ballX_ = 0, ballY_ = 0, ballR2_ = 0;
+};
 
 class SyntheticStream : public CameraStream {
 public:
@@ -66,10 +93,10 @@ public:
         // Sensor pixel (sx, sy) is the upright picture's pixel (sy, sx) for the rear camera
         // (mirrored, then turned by -90 degrees) and (sy, w - 1 - sx) for the front one
         // (turned by -270 degrees): the upright picture is h wide and w high.
+        const TestPicture picture(h, w, frameTime, front_);
         for (int sy = 0; sy < h; ++sy) {
             for (int sx = 0; sx < w; ++sx) {
-                int ux = sy, uy = front_ ? w - 1 - sx : sx;
-                Rgb c = TestPicture(ux, uy, h, w, frameTime, front_);
+                Rgb c = picture.At(sy, front_ ? w - 1 - sx : sx);
                 uint8_t* p = &rgba[(size_t(sy) * size_t(w) + size_t(sx)) * 4];
                 p[0] = c.r;
                 p[1] = c.g;

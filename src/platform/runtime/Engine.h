@@ -72,7 +72,7 @@ enum class SystemOrder {
     Audio,         // sources follow their objects and the time scale
     Tweens,
     Animators,
-    AdAnswers,      // the ad networks' and the consent service's answers (AnswerQueue)
+    Mediation,      // the ad networks' answers
     ServiceAnswers, // the other services' delayed answers, then the services that take them:
     Analytics,
     Notifications,   // local notifications that fall due

@@ -8,8 +8,8 @@
 namespace qz {
 
 std::string NewGuid();
-// Restarts the GUIDs from `seed`: a headless run on the virtual clock makes the same ids every
-// time, so its replays and dumps match. Otherwise they come from the system's random device.
+// Restarts the GUIDs from `seed`, so that two runs seeded alike make the same ids (replays and
+// their dumps match). Unseeded, they come from the system's random device.
 void SeedGuids(uint64_t seed);
 
 } // namespace qz

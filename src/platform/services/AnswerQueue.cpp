@@ -9,17 +9,18 @@ namespace {
 constexpr double kDueSlack = 1e-6;
 } // namespace
 
-AnswerQueue::AnswerQueue(Engine& engine) : engine_(engine) {
-    engine_.AddSystem(this, SystemOrder::AdAnswers);
+AnswerQueue::AnswerQueue(Engine& engine, SystemOrder order) : engine_(engine) {
+    engine_.AddSystem(this, order);
 }
 
 AnswerQueue::~AnswerQueue() {
     engine_.RemoveSystem(this);
 }
 
-void AnswerQueue::Later(double seconds, std::function<void()> deliver) {
-    pending_.push_back({engine_.time.unscaledTime + seconds, engine_.time.frameCount + kAnswerFrames,
-                        nextOrder_++, std::move(deliver)});
+void AnswerQueue::Later(double seconds, std::function<void()> deliver, int64_t minFrames) {
+    pending_.push_back({engine_.time.unscaledTime + seconds,
+                        engine_.time.frameCount + std::max<int64_t>(minFrames, 1), nextOrder_++,
+                        std::move(deliver)});
 }
 
 void AnswerQueue::PollEvents() {

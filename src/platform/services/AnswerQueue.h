@@ -16,13 +16,16 @@ class AnswerQueue : public FrameSystem {
 public:
     static constexpr int64_t kAnswerFrames = 2;
 
-    // Takes part in `engine`'s frames until destroyed; `engine` must outlive it.
-    explicit AnswerQueue(Engine& engine);
+    // Takes part in `engine`'s frames, at `order` in each phase, until destroyed; `engine` must
+    // outlive it.
+    explicit AnswerQueue(Engine& engine, SystemOrder order = SystemOrder::Mediation);
     ~AnswerQueue() override;
     AnswerQueue(const AnswerQueue&) = delete;
     AnswerQueue& operator=(const AnswerQueue&) = delete;
 
-    void Later(double seconds, std::function<void()> deliver);
+    // Runs `deliver` on the main loop `seconds` from now, and not before `minFrames` more frames
+    // have begun (1: a service that answers at once, from the device, at the next frame).
+    void Later(double seconds, std::function<void()> deliver, int64_t minFrames = kAnswerFrames);
     size_t Pending() const { return pending_.size(); }
 
     void PollEvents() override;

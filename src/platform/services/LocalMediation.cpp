@@ -48,7 +48,7 @@ void LocalMediation::SetUserId(const std::string& userId) {
 void LocalMediation::Initialize(std::function<void()> onInitialized) {
     Record(MediationCall::Kind::Initialize, "");
     if (sdkKey_.empty())
-        Log::Warning("mediation: initialised without an SDK key; the local network serves anyway");
+        Log::Info("mediation: initialised without an SDK key; the local network serves anyway");
     if (initialized_) {
         if (onInitialized) Later(0, std::move(onInitialized));
         return;

@@ -50,7 +50,7 @@ TEST_F(VideoPlayerTest, PlaysTheClipOnGameTimeIntoItsTarget) {
 }
 
 TEST_F(VideoPlayerTest, TheSoundPlaysThroughItsOutputAndHoldsWithGameTime) {
-    qz::AudioSystem audio(engine); // joins the frame by itself
+    qz::AudioSystem audio(engine);
     auto& out = engine.CreateObject("call").AddComponent<qz::AudioSource>();
     player->audioOutput = out.SelfRef<qz::AudioSource>();
     const qz::VideoClip clip = qz::VideoClip::Resource("video/mochi");
