@@ -233,7 +233,7 @@ void BM_DrinkBareSdlDraw(benchmark::State& state) {
     for (qz::SpriteRenderer* s : sprites) {
         SDL_Texture*& t = textures[s->sprite.path];
         if (!t)
-            t = IMG_LoadTexture(sdl, (std::string(QUENZY_ASSET_DIR) + "/" + s->sprite.path + ".png").c_str());
+            t = IMG_LoadTexture(sdl, (std::string(QZ_ASSET_DIR) + "/" + s->sprite.path + ".png").c_str());
         glm::vec2 size = s->WorldSize() * view.PixelsPerUnit();
         glm::vec2 c = view.WorldToScreen(glm::vec2(s->gameObject().WorldPosition()));
         quads.push_back(

@@ -158,6 +158,7 @@ int main(int argc, char** argv) {
         if (!HasDisplay()) return UsageError("--record needs a display");
         // The recording's clock is pinned at its start, so the replay can begin where it began.
         if (!options.clock) options.clock = qz::WallClock::LocalSeconds();
+        options.recording = true;
     }
     // A recorded play begins at its own clock unless the command line says otherwise.
     if (script && script->clock && !options.clock) options.clock = script->clock;

@@ -95,7 +95,9 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
 
     qz::Prefs::Use(store_.get());
     permissions_.SetPlayerGrants(!options_.refusePermissions);
-    if (options_.window && options_.cameras.empty())
+    // A recorded play has the synthetic cameras of the headless replay: a real camera's pictures
+    // cannot be replayed.
+    if (options_.window && options_.cameras.empty() && !options_.recording)
         cameras_ = std::make_unique<qz::Cameras>(std::make_unique<qz::V4l2Cameras>());
     else if (!UseSyntheticCameras(options_.cameras.empty() ? "front,back" : options_.cameras))
         UseSyntheticCameras("none");

@@ -50,6 +50,9 @@ struct AppOptions {
     // window, a front and a rear synthetic camera headless.
     std::string cameras;
     bool refusePermissions = false; // the player refuses every permission asked for
+    // The play is recorded (--record): its cameras are the headless runs' synthetic ones, so the
+    // replay meets the same (its ids follow the pinned start clock, as every run's do).
+    bool recording = false;
 };
 
 class App {

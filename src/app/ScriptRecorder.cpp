@@ -1,9 +1,7 @@
 #include "app/ScriptRecorder.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "platform/runtime/Log.h"
+#include "platform/storage/ReplaceFile.h"
 
 namespace {
 
@@ -16,6 +14,12 @@ ScriptStep Step(ScriptStep::Kind kind) {
 ScriptStep Flag(ScriptStep::Kind kind, bool on) {
     ScriptStep s = Step(kind);
     s.flag = on;
+    return s;
+}
+
+ScriptStep FramesStep(int64_t n) {
+    ScriptStep s = Step(ScriptStep::Kind::Frames);
+    s.frames = n;
     return s;
 }
 
@@ -53,9 +57,7 @@ void ScriptRecorder::Add(ScriptStep step) {
 
 void ScriptRecorder::FlushFrames() {
     if (frames_ == 0) return;
-    ScriptStep s = Step(ScriptStep::Kind::Frames);
-    s.frames = frames_;
-    script_.steps.push_back(s);
+    script_.steps.push_back(FramesStep(frames_));
     frames_ = 0;
 }
 
@@ -92,34 +94,14 @@ void ScriptRecorder::PollEvents() {
 
 Script ScriptRecorder::Finish() const {
     Script done = script_;
-    if (frames_ > 0) {
-        ScriptStep s = Step(ScriptStep::Kind::Frames);
-        s.frames = frames_;
-        done.steps.push_back(s);
-    }
+    if (frames_ > 0) done.steps.push_back(FramesStep(frames_));
     done.steps.push_back(Step(ScriptStep::Kind::Quit));
     return done;
 }
 
 bool ScriptRecorder::Save(const std::string& path) const {
-    const std::string temp = path + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << ScriptToJson(Finish()).dump(1) << "\n";
-        out.close();
-        if (!out) {
-            qz::Log::Error("the recording could not be written to \"{}\"", path);
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        qz::Log::Error("the recording could not be written to \"{}\": {}", path, ec.message());
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    std::string why;
+    if (qz::ReplaceFile(path, ScriptToJson(Finish()).dump(1) + "\n", &why)) return true;
+    qz::Log::Error("the recording could not be written to \"{}\": {}", path, why);
+    return false;
 }

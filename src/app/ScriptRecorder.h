@@ -34,8 +34,7 @@ public:
 
     // The play so far, ending with a quit.
     Script Finish() const;
-    // Writes Finish() to `path` (beside it first, then moved over it); false, with a log line,
-    // when it cannot be written.
+    // Writes Finish() to `path` (ReplaceFile); false, with a log line, when it cannot be written.
     bool Save(const std::string& path) const;
 
 private:

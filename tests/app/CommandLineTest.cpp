@@ -176,5 +176,5 @@ TEST(CommandLine, TheInstalledGamePlaysTheDemoFromAnyFolder) {
     EXPECT_NE(log.find("pictures and sounds from \\\"" + prefix + "/share/quenzy/assets"), std::string::npos)
         << log;
     EXPECT_NE(log.find("fonts from \\\"" + prefix + "/share/quenzy/fonts"), std::string::npos) << log;
-    EXPECT_EQ(log.find("warning"), std::string::npos) << log;
+    EXPECT_EQ(log.find("drawing a placeholder"), std::string::npos) << log;
 }

@@ -27,6 +27,7 @@ std::unique_ptr<App> MakeApp(const std::string& dataDir, bool window, int64_t cl
     AppOptions o;
     o.dataDir = dataDir;
     o.window = window;
+    o.recording = window;
     o.vsync = false;
     o.clock = clock;
     std::string error;
@@ -88,6 +89,16 @@ void Frames(App& app, int n) {
         app.engine().RunFrame(App::kHeadlessFrame, false);
 }
 
+// The mouse moves onto the button and presses it; it is let go `framesDown` frames later (0: in
+// the same frame, a click inside one frame).
+void Click(App& app, const std::string& button, int framesDown) {
+    const glm::vec2 at = ScreenCentre(app, button);
+    PushMouse(SDL_MOUSEMOTION, at);
+    PushMouse(SDL_MOUSEBUTTONDOWN, at);
+    Frames(app, framesDown);
+    PushMouse(SDL_MOUSEBUTTONUP, at);
+}
+
 } // namespace
 
 TEST(ScriptRecorder, AWindowedPlayReplaysHeadlessToTheSameDump) {
@@ -110,23 +121,12 @@ TEST(ScriptRecorder, AWindowedPlayReplaysHeadlessToTheSameDump) {
         PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
         PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
         Frames(*app, 20);
-        // Play, clicked within one frame; then the picker's next arrow, pressed over two frames.
-        const glm::vec2 play = ScreenCentre(*app, "Btn_OpenPlayMode");
-        PushMouse(SDL_MOUSEMOTION, play);
-        PushMouse(SDL_MOUSEBUTTONDOWN, play);
-        PushMouse(SDL_MOUSEBUTTONUP, play);
+        // Play, clicked within one frame; the picker's next arrow and Drink! held a frame or two.
+        Click(*app, "Btn_OpenPlayMode", 0);
         Frames(*app, 60);
-        const glm::vec2 next = ScreenCentre(*app, "Btn_Next(true)");
-        PushMouse(SDL_MOUSEMOTION, next);
-        PushMouse(SDL_MOUSEBUTTONDOWN, next);
-        Frames(*app, 1);
-        PushMouse(SDL_MOUSEBUTTONUP, next);
+        Click(*app, "Btn_Next(true)", 1);
         Frames(*app, 40);
-        const glm::vec2 drink = ScreenCentre(*app, "Btn_Drink");
-        PushMouse(SDL_MOUSEMOTION, drink);
-        PushMouse(SDL_MOUSEBUTTONDOWN, drink);
-        Frames(*app, 2);
-        PushMouse(SDL_MOUSEBUTTONUP, drink);
+        Click(*app, "Btn_Drink", 2);
         Frames(*app, 60 * 11);
         ASSERT_EQ(app->engine().ActiveSceneName(), "Game");
         PushKey(SDLK_u); // upside down: the drink runs out at the top

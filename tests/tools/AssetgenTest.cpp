@@ -18,7 +18,7 @@
 
 namespace {
 
-const std::string kAssets = QUENZY_ASSET_DIR;
+const std::string kAssets = QZ_ASSET_DIR;
 
 enum class Fill { Opaque, CutOut, Any };
 

@@ -46,7 +46,7 @@ const char* AudioEventKindName(AudioEventKind kind); // "play", "oneShot", "stop
 
 class AudioSystem : public FrameSystem {
 public:
-    explicit AudioSystem(Engine& engine, std::string assetDir = QUENZY_ASSET_DIR);
+    explicit AudioSystem(Engine& engine, std::string assetDir = QZ_ASSET_DIR);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;

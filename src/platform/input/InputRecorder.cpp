@@ -7,6 +7,7 @@
 
 #include "platform/runtime/Log.h"
 #include "platform/storage/ReadFile.h"
+#include "platform/storage/ReplaceFile.h"
 
 namespace qz {
 namespace {
@@ -128,27 +129,10 @@ std::optional<std::vector<InputFrame>> InputRecorder::FromJson(const ordered_jso
 }
 
 bool InputRecorder::Save(const std::string& path) const {
-    // Written beside the target and moved over it, so a failed write leaves the old file whole.
-    const std::string temp = path + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << DumpJson(ToJson(frames_));
-        out.close();
-        if (!out) {
-            Log::Error("input recording could not be written to \"{}\"", path);
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        Log::Error("input recording could not be written to \"{}\": {}", path, ec.message());
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    std::string why;
+    if (ReplaceFile(path, DumpJson(ToJson(frames_)), &why)) return true;
+    Log::Error("input recording could not be written to \"{}\": {}", path, why);
+    return false;
 }
 
 bool InputRecorder::LoadReplay(const std::string& path) {

@@ -16,7 +16,7 @@ namespace qz {
 namespace {
 
 struct State {
-    std::string assetDir = QUENZY_ASSET_DIR;
+    std::string assetDir = QZ_ASSET_DIR;
     std::vector<std::string> artDirs;
     std::unordered_map<std::string, glm::ivec2> sizes;
     std::set<std::string> warned; // paths already reported missing

@@ -18,7 +18,7 @@ class Pictures {
 public:
     static constexpr int kPlaceholderSize = 64; // pixels, both sides
 
-    // The folder the paths are relative to; QUENZY_ASSET_DIR unless set.
+    // The folder the paths are relative to; QZ_ASSET_DIR unless set.
     static void SetAssetDir(const std::string& dir);
     static const std::string& AssetDir();
     // The art folders, looked in first and in this order (none unless set).

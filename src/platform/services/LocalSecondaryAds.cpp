@@ -1,6 +1,7 @@
 #include "platform/services/LocalSecondaryAds.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"

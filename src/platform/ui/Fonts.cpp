@@ -9,7 +9,7 @@ namespace qz {
 namespace {
 
 struct State {
-    std::string dir = QUENZY_FONT_DIR;
+    std::string dir = QZ_FONT_DIR;
     std::map<std::tuple<int, bool, bool>, TTF_Font*> fonts; // null entries: could not open
     bool initTried = false;
     bool initOk = false;

@@ -11,7 +11,7 @@ namespace qz {
 
 class Fonts {
 public:
-    // The folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf; QUENZY_FONT_DIR unless set.
+    // The folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf; QZ_FONT_DIR unless set.
     static void SetFontDir(const std::string& dir);
     static const std::string& FontDir();
     // Null when the font cannot be opened.
