@@ -232,8 +232,7 @@ void BM_DrinkBareSdlDraw(benchmark::State& state) {
                      [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
     for (qz::SpriteRenderer* s : sprites) {
         SDL_Texture*& t = textures[s->sprite.path];
-        if (!t)
-            t = IMG_LoadTexture(sdl, (std::string(QZ_ASSET_DIR) + "/" + s->sprite.path + ".png").c_str());
+        if (!t) t = IMG_LoadTexture(sdl, (std::string(QZ_ASSET_DIR) + "/" + s->sprite.path + ".png").c_str());
         glm::vec2 size = s->WorldSize() * view.PixelsPerUnit();
         glm::vec2 c = view.WorldToScreen(glm::vec2(s->gameObject().WorldPosition()));
         quads.push_back(

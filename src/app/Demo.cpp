@@ -28,8 +28,7 @@ struct DemoStep {
 // rewarded video; back in the menu a chat turn and a video call.
 const DemoStep kDemo[] = {
     {"the loading screen fills its bar; the test ad network will fill a rewarded ad",
-     R"js([{"ads": {"rewarded": "fill", "latency": 0.5}}, {"wait": 1.0}])js",
-     "01-loading.png"},
+     R"js([{"ads": {"rewarded": "fill", "latency": 0.5}}, {"wait": 1.0}])js", "01-loading.png"},
     {"the menu opens", R"js([{"wait": 6.5}])js", "02-menu.png"},
     {"tap Play: the drink picker", R"js([{"tap": "Btn_OpenPlayMode"}, {"wait": 1.0}])js", "03-picker.png"},
     {"page right twice",
