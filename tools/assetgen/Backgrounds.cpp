@@ -16,11 +16,6 @@ namespace {
 using namespace palette;
 
 constexpr float W = 1080, H = 1920;
-constexpr float kPi = 3.14159265f;
-
-glm::vec2 V(float x, float y) {
-    return {x, y};
-}
 
 void Sky(Canvas& c, std::vector<Color> stops) {
     const Paint p = LinearStops({0, 0}, {0, H}, std::move(stops));

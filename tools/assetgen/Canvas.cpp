@@ -12,8 +12,6 @@ namespace assetgen {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }

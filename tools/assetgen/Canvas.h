@@ -12,6 +12,13 @@
 
 namespace assetgen {
 
+constexpr float kPi = 3.14159265f;
+
+// A point in a picture's pixels, x right and y down: the short form every drawing uses.
+inline glm::vec2 V(float x, float y) {
+    return {x, y};
+}
+
 // Straight (not premultiplied) colour, every channel 0..1.
 struct Color {
     float r = 0, g = 0, b = 0, a = 0;

@@ -24,12 +24,7 @@ constexpr int kHeight = 640;
 constexpr int kFps = 12;
 constexpr float kSeconds = 4.0f;
 constexpr int kRate = 22050;
-constexpr float kPi = 3.14159265f;
 constexpr float kTau = 2 * kPi;
-
-glm::vec2 V(float x, float y) {
-    return {x, y};
-}
 
 struct Syllable {
     float start, length; // s

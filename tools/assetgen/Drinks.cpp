@@ -18,8 +18,6 @@ namespace {
 
 using namespace palette;
 
-constexpr float kPi = 3.14159265f;
-
 // Layers are listed from the top of the cup down; two close colours make a soft gradient, clearly
 // different ones a layered drink.
 

@@ -8,12 +8,6 @@ namespace {
 
 using namespace palette;
 
-constexpr float kPi = 3.14159265f;
-
-glm::vec2 V(float x, float y) {
-    return {x, y};
-}
-
 } // namespace
 
 Color FurOf(int kind) {

@@ -13,7 +13,6 @@ namespace {
 
 using namespace palette;
 
-constexpr float kPi = 3.14159265f;
 const Color kOff = Hex(0xF27C8E); // the coral of "off" slashes and crosses
 
 // A glyph is a stack of filled shapes; `outline` scales the ink ring drawn around each (0 = none).

@@ -12,10 +12,6 @@ namespace {
 
 using namespace palette;
 
-glm::vec2 V(float x, float y) {
-    return {x, y};
-}
-
 // The app icon of the test ads: a jelly cube with a face on a sky tile, with sparkles.
 Canvas Creative() {
     Canvas c(560, 520);

@@ -15,10 +15,6 @@ namespace {
 
 using namespace palette;
 
-glm::vec2 V(float x, float y) {
-    return {x, y};
-}
-
 // A speech bubble whose tail sits in a bottom corner, so the middle can be stretched.
 Canvas Bubble(Color fill, Color edge, bool tailLeft) {
     Canvas c(600, 200);

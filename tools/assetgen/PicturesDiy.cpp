@@ -18,12 +18,6 @@ namespace {
 
 using namespace palette;
 
-constexpr float kPi = 3.14159265f;
-
-glm::vec2 V(float x, float y) {
-    return {x, y};
-}
-
 // An empty gallery slot: the card of the picker with a dashed cup waiting to be filled.
 Canvas EmptySlot() {
     Canvas c(300, 420);

@@ -14,12 +14,6 @@ namespace assetgen {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
-glm::vec2 V(float x, float y) {
-    return {x, y};
-}
-
 // The surface band: a wavy foam crest with a bright highlight just under its edge, fading into the
 // liquid below. `waves` whole waves across, so the band tiles and can be slid sideways by one wave.
 Canvas SurfaceBand() {

@@ -17,12 +17,6 @@ namespace {
 
 using namespace palette;
 
-constexpr float kPi = 3.14159265f;
-
-glm::vec2 V(float x, float y) {
-    return {x, y};
-}
-
 // A raised candy shape: drop shadow, a darker lip below, a gradient face, an outline and a gloss.
 void Candy(Canvas& c, glm::vec2 lo, glm::vec2 hi, float radius, Color color, float lip) {
     const Shape face = RoundRect(lo, hi, radius);

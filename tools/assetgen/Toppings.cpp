@@ -14,13 +14,7 @@ namespace {
 using namespace palette;
 using L = content::ToppingLook;
 
-constexpr float kPi = 3.14159265f;
-
 // --- Shared pieces
-
-glm::vec2 V(float x, float y) {
-    return {x, y};
-}
 
 float Edge(float r) {
     return std::max(1.0f, r * 0.07f);
