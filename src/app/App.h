@@ -58,6 +58,8 @@ public:
     qz::AccelerometerSystem& accelerometers() { return *accelerometers_; }
     // Null in headless runs.
     qz::WindowEvents* windowEvents() { return windowEvents_.get(); }
+    // The drawing phase; in headless runs null until the first screenshot.
+    qz::RenderSystem* render() { return render_.get(); }
     // Presses or releases the primary pointer from the next frame on (headless runs).
     void SetPointerHeld(bool held);
     qz::LocalMediation& mediation() { return *mediation_; }

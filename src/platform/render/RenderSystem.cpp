@@ -27,6 +27,16 @@ void RenderSystem::Render() {
     auto byte = [](float v) { return Uint8(glm::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     renderer_.BeginFrame({byte(bg.r), byte(bg.g), byte(bg.b), 255});
 
+    // The canvases behind the world, the world's sprites, the canvases in front.
+    ui_.BeginFrame();
+    ui_.Draw(engine_, true);
+    DrawSprites(view);
+    ui_.Draw(engine_, false);
+    ui_.EndFrame();
+    renderer_.EndFrame();
+}
+
+void RenderSystem::DrawSprites(const OrthoView& view) {
     // World sprites: by sorting order, then by texture, so sprites of one picture are drawn as
     // one batch; among equals in the order they were enabled.
     Textures& textures = renderer_.textures();
@@ -37,11 +47,11 @@ void RenderSystem::Render() {
     std::sort(sprites_.begin(), sprites_.end(), [](const Entry& a, const Entry& b) {
         if (a.sprite->sortingOrder != b.sprite->sortingOrder)
             return a.sprite->sortingOrder < b.sprite->sortingOrder;
-        if (a.texture != b.texture) return std::less<SDL_Texture*>()(a.texture, b.texture);
+        // By path rather than by texture, so the order is the same on every run.
+        if (a.sprite->sprite.path != b.sprite->sprite.path)
+            return a.sprite->sprite.path < b.sprite->sprite.path;
         return a.sprite->enabledSerial() < b.sprite->enabledSerial();
     });
-    ui_.BeginFrame();
-    ui_.Draw(engine_, true);
     SDL_SetRenderDrawBlendMode(renderer_.sdl(), SDL_BLENDMODE_BLEND);
     for (size_t first = 0; first < sprites_.size();) {
         size_t end = first;
@@ -54,10 +64,6 @@ void RenderSystem::Render() {
         DrawGeometry(renderer_.sdl(), t, vertices_, indices_, textures.IsOpaque(t) && AllOpaque(vertices_));
         first = end;
     }
-
-    ui_.Draw(engine_, false);
-    ui_.EndFrame();
-    renderer_.EndFrame();
 }
 
 void RenderSystem::OnSceneUnloaded() {
