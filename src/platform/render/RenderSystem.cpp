@@ -43,13 +43,12 @@ void RenderSystem::DrawSprites(const OrthoView& view) {
     sprites_.clear();
     for (SpriteRenderer* s : SpriteRenderer::Enabled())
         if (!s->sprite.empty() && &s->engine() == &engine_ && !s->gameObject().destroyed())
-            sprites_.push_back({s, textures.Get(s->sprite.path)});
+            sprites_.push_back({s, textures.Get(s->sprite.path), &textures.TextureKey(s->sprite.path)});
     std::sort(sprites_.begin(), sprites_.end(), [](const Entry& a, const Entry& b) {
         if (a.sprite->sortingOrder != b.sprite->sortingOrder)
             return a.sprite->sortingOrder < b.sprite->sortingOrder;
-        // By path rather than by texture, so the order is the same on every run.
-        if (a.sprite->sprite.path != b.sprite->sprite.path)
-            return a.sprite->sprite.path < b.sprite->sprite.path;
+        // By what the texture is loaded from rather than by its address, the same on every run.
+        if (*a.key != *b.key) return *a.key < *b.key;
         return a.sprite->enabledSerial() < b.sprite->enabledSerial();
     });
     SDL_SetRenderDrawBlendMode(renderer_.sdl(), SDL_BLENDMODE_BLEND);
@@ -58,8 +57,12 @@ void RenderSystem::DrawSprites(const OrthoView& view) {
         vertices_.clear();
         indices_.clear();
         while (end < sprites_.size() && sprites_[end].texture == sprites_[first].texture &&
-               sprites_[end].sprite->sortingOrder == sprites_[first].sprite->sortingOrder)
-            sprites_[end++].sprite->AppendQuad(view, vertices_, indices_);
+               sprites_[end].sprite->sortingOrder == sprites_[first].sprite->sortingOrder) {
+            const size_t from = vertices_.size();
+            const SpriteRenderer& s = *sprites_[end++].sprite;
+            s.AppendQuad(view, vertices_, indices_);
+            textures.MapToPicture(s.sprite.path, vertices_, from);
+        }
         SDL_Texture* t = sprites_[first].texture;
         DrawGeometry(renderer_.sdl(), t, vertices_, indices_, textures.IsOpaque(t) && AllOpaque(vertices_));
         first = end;

@@ -41,6 +41,7 @@ private:
     struct Entry {
         SpriteRenderer* sprite;
         SDL_Texture* texture;
+        const std::string* key; // Textures::TextureKey of its picture
     };
     // Kept between frames so their memory is reused.
     std::vector<Entry> sprites_;
