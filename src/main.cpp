@@ -47,8 +47,9 @@ constexpr int kMaxQuitAfterFrames = 86400 * 60;
 
 int main(int argc, char** argv) {
     CLI::App cli{"Quenzy: a bubble-tea drink you tilt to sip"};
-    bool headless = false, offline = false, events = false, window = false;
-    std::string dataDir = qz::DefaultDataDir(), clock, scriptPath, dumpPath, outDir = "quenzy-demo", artDir;
+    bool headless = false, offline = false, events = false, window = false, notifications = false;
+    std::string dataDir = qz::DefaultDataDir(), clock, scriptPath, dumpPath, outDir = "quenzy-demo", artDir,
+                remoteConfig;
     cli.add_flag("--headless", headless, "Run without a window, on a virtual clock");
     cli.add_flag("--window", window, "Run a script in a window (on the virtual clock), e.g. for screenshots");
     cli.add_option("--data-dir", dataDir, "Folder of the saved game")->capture_default_str();
@@ -61,6 +62,9 @@ int main(int argc, char** argv) {
     cli.add_option("--art", artDir,
                    "Folder of real art: its pictures replace the generated ones of the same path");
     cli.add_flag("--events", events, "Print the stored analytics events and exit");
+    cli.add_flag("--notifications", notifications, "Print the scheduled notifications and exit");
+    cli.add_option("--remote-config", remoteConfig,
+                   "JSON file that stands for the remote-configuration server");
     std::string quitAfterText;
     CLI::Option* quitOption = cli.add_option("--quit-after-frames", quitAfterText,
                                              "Quit after this many frames (for timing the start)");
@@ -84,6 +88,8 @@ int main(int argc, char** argv) {
     AppOptions options;
     options.dataDir = dataDir;
     options.offline = offline;
+    options.remoteConfigFile = remoteConfig;
+    options.desktopNotifications = true;
     if (clockOption->count() > 0) {
         options.clock = qz::WallClock::Parse(clock);
         if (!options.clock) return UsageError("--clock takes the local time as YYYY-MM-DDTHH:MM:SS");
@@ -107,11 +113,13 @@ int main(int argc, char** argv) {
     }
     if (window && !HasDisplay()) return UsageError("--window needs a display");
     if (!dumpPath.empty() && !script) return UsageError("--dump needs --script");
-    if (!headless && !events && !HasDisplay()) {
+    bool listing = events || notifications;
+    if (events && notifications) return UsageError("--events and --notifications exclude each other");
+    if (!headless && !listing && !HasDisplay()) {
         std::printf("No display found: playing the headless demo instead.\n");
         headless = true;
     }
-    options.window = !headless && !events;
+    options.window = !headless && !listing;
 
     // Opening the data folder reports its own failure in the one line below.
     qz::Log::SetEcho(false);
@@ -122,8 +130,9 @@ int main(int argc, char** argv) {
         return kExitDataFolder;
     }
     // A scripted run's output is its dump, the event listing its own text.
-    qz::Log::SetEcho(!script && !events);
+    qz::Log::SetEcho(!script && !listing);
     if (events) return PrintEvents(*app);
+    if (notifications) return PrintNotifications(*app);
     if (options.window && !script) return RunWindow(*app, quitAfterFrames);
     if (!script && quitAfterFrames > 0) {
         app->Start();

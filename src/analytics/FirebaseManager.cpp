@@ -1,7 +1,16 @@
 #include "analytics/FirebaseManager.h"
 
+#include <exception>
+#include <optional>
+
+#include "ads/AdsSDK.h"
+#include "ads/KeyData.h"
 #include "analytics/EventName.h"
 #include "platform/runtime/BuildKind.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/WallClock.h"
+#include "platform/services/CrashReporter.h"
+#include "platform/services/RemoteConfig.h"
 #include "platform/services/Services.h"
 
 using qz::AnalyticsParam;
@@ -21,6 +30,118 @@ void FirebaseManager::OnCreate() {
     SingletonComponent::OnCreate();
     if (IsInstance()) engine().DontDestroyOnLoad(gameObject());
 }
+
+void FirebaseManager::OnFirstActive() {
+    if (IsInstance()) CheckFireBase();
+}
+
+// --- Start-up
+
+void FirebaseManager::CheckFireBase() {
+    qz::Ref<FirebaseManager> self = SelfRef<FirebaseManager>();
+    try {
+        qz::Services::Analytics().CheckDependenciesAsync([self](qz::DependencyStatus status) {
+            // Answered on the main loop; the manager may be gone with its game.
+            if (!self) return;
+            if (status != qz::DependencyStatus::Available) {
+                qz::Log::Error("Dependencies Firebase Error: {}", qz::DependencyStatusName(status));
+                return;
+            }
+            self->fireBaseReady = true;
+            qz::Services::Analytics().SetReady(true);
+            qz::Services::Analytics().InitializeApp();
+            qz::Services::Crashes().SetReportUncaughtExceptionsAsFatal(true);
+            self->InitFirebase();
+        });
+    } catch (const std::exception& e) {
+        qz::Log::Error("Firebase Init Error: {}", e.what());
+    }
+}
+
+void FirebaseManager::InitFirebase() {
+    qz::Services::Remote().SetDefaultsAsync({{kDrawTheme, "1"}});
+    qz::Services::Analytics().SetSessionTimeout(int64_t(kSessionTimeoutMinutes) * 60);
+    FetchDataAsync();
+}
+
+void FirebaseManager::FetchDataAsync() {
+    qz::Log::Info("Retching data...");
+    qz::Ref<FirebaseManager> self = SelfRef<FirebaseManager>();
+    qz::Services::Remote().FetchAsync(0, [self] {
+        if (self) self->FetchComplete();
+    });
+}
+
+void FirebaseManager::FetchComplete() {
+    qz::RemoteConfig& remote = qz::Services::Remote();
+    qz::RemoteFetchInfo info = remote.Info();
+    switch (info.lastFetchStatus) {
+    case qz::LastFetchStatus::Success: {
+        int64_t fetchTime = info.fetchTime;
+        remote.ActivateAsync([fetchTime](bool) {
+            qz::Log::Info("Remote data loaded and ready (last fetch time {}).",
+                          qz::WallClock::Format(fetchTime));
+        });
+        break;
+    }
+    case qz::LastFetchStatus::Failure:
+        if (info.lastFetchFailureReason == qz::FetchFailureReason::Throttled)
+            qz::Log::Info("Fetch throttled until {}", qz::WallClock::Format(info.throttledEndTime));
+        else if (info.lastFetchFailureReason == qz::FetchFailureReason::Error)
+            qz::Log::Warning("Fetch failed for unknown reason");
+        break;
+    case qz::LastFetchStatus::Pending:
+        qz::Log::Info("Latest Fetch call still pending.");
+        break;
+    }
+    // Whatever the fetch did: the values active now (an activation started above lands later).
+    ApplyRemoteValues();
+}
+
+void FirebaseManager::ApplyRemoteValues() {
+    AdsSDK* ads = AdsSDK::ins.get();
+    if (!ads) {
+        qz::Log::Warning("Remote values not applied: there are no ads settings");
+        return;
+    }
+    const qz::RemoteConfig& remote = qz::Services::Remote();
+    auto stop = [](const char* key, const qz::RemoteConfigValue& value, const char* kind) {
+        if (value.source == qz::RemoteValueSource::Static)
+            qz::Log::Info("Remote value \"{}\" is missing; it and the values after it keep their settings",
+                          key);
+        else
+            qz::Log::Warning(
+                "Remote value \"{}\" = \"{}\" is not {}; it and the values after it keep their settings", key,
+                value.text.substr(0, 60), kind);
+    };
+    auto integer = [&](const char* key, int64_t& out) {
+        qz::RemoteConfigValue value = remote.GetValue(key);
+        std::optional<int64_t> v = value.LongValue();
+        if (!v)
+            stop(key, value, "a whole number");
+        else
+            out = *v;
+        return v.has_value();
+    };
+    auto flag = [&](const char* key, bool& out) {
+        qz::RemoteConfigValue value = remote.GetValue(key);
+        std::optional<bool> v = value.BooleanValue();
+        if (!v)
+            stop(key, value, "a flag");
+        else
+            out = *v;
+        return v.has_value();
+    };
+    int64_t capping = 0;
+    if (!integer(KeyData::TIME_INTER_CAPPING, capping)) return;
+    ads->timeAdsCapping = float(capping);
+    if (!flag(KeyData::ADS_RESUME, ads->AdsResume)) return;
+    if (!flag(KeyData::BANNER_ENABLE, ads->collapsible_banner_enabled)) return;
+    if (!flag(KeyData::BANNER_FALLBACK_ENABLE, ads->collapsible_banner_fallback_enabled)) return;
+    integer(KeyData::BANNER_INTERVAL, ads->collapsible_banner_interval);
+}
+
+// --- Events
 
 void FirebaseManager::LogEvent(const std::string& name, const std::string&, const std::string&) {
     if (!fireBaseReady) return;

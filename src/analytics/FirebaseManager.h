@@ -4,6 +4,10 @@
 // ready (`fireBaseReady`), and the typed reports only from a release build; a refused event is
 // dropped, not queued. No operation reports failure to its caller: the service trims or refuses
 // what is outside its limits, with a warning line.
+//
+// Its start-up checks that the service can run, opens the gate, configures the service and
+// fetches the remote values that tune the ads settings (AdsSDK). Every answer of the service is
+// continued on the main loop.
 
 #include <string>
 #include <vector>
@@ -16,6 +20,22 @@ class FirebaseManager : public SingletonComponent<FirebaseManager> {
 public:
     // The singleton's creation; the instance survives scene changes.
     void OnCreate() override;
+    // CheckFireBase().
+    void OnFirstActive() override;
+
+    // --- Start-up
+    // Starts the service's dependency check; when it answers "available" the gate opens, the
+    // service's app and crash reporter come up and InitFirebase() runs. Any other answer logs
+    // "Dependencies Firebase Error: ..." and the gate stays shut for the run.
+    void CheckFireBase();
+    // The in-app defaults ("draw_theme" = 1, not awaited), a 30-minute session time-out, then
+    // FetchDataAsync().
+    void InitFirebase();
+    // Fetches the remote values with a cache age of 0 (always asks); FetchComplete() follows.
+    void FetchDataAsync();
+    // Logs how the fetch went (activating fetched values, not awaited), then writes the values
+    // active now into the five remote-tuned AdsSDK fields, in KeyData's order.
+    void FetchComplete();
 
     // Sends the bare event `name` once the service is ready, in any build; `param` and `value`
     // are not sent.
@@ -58,7 +78,12 @@ public:
     // Set by the analytics start-up once the service reports itself usable; false until then.
     bool fireBaseReady = false;
 
+    static constexpr const char* kDrawTheme = "draw_theme"; // the in-app default, read by nothing
+    static constexpr int kSessionTimeoutMinutes = 30;
+
 private:
+    // Writes the remote values into AdsSDK; a value that cannot be read ends it at that key.
+    void ApplyRemoteValues();
     // The gate of the typed reports.
     bool TypedReportsOpen() const;
     void SendTyped(const char* name, std::vector<qz::AnalyticsParam> params = {});

@@ -10,7 +10,9 @@
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/anim/TweenSystem.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/device/DesktopNotifier.h"
 #include "platform/device/Haptics.h"
+#include "platform/device/LocalNotifications.h"
 #include "platform/device/Reachability.h"
 #include "platform/device/SystemScreens.h"
 #include "platform/input/AccelerometerSystem.h"
@@ -22,16 +24,21 @@
 #include "platform/runtime/Engine.h"
 #include "platform/services/AdUnitSettings.h"
 #include "platform/services/AnalyticsService.h"
+#include "platform/services/CrashReporter.h"
 #include "platform/services/LocalMediation.h"
+#include "platform/services/RemoteConfig.h"
+#include "platform/services/ServiceAnswers.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/UiSystem.h"
 
 struct AppOptions {
-    std::string dataDir;          // the data folder (created when missing)
-    std::optional<int64_t> clock; // the local wall clock at start; the machine's when empty
-    bool offline = false;         // report no network from the start
-    bool window = false;          // draw into a window (else headless, on a virtual clock)
-    bool vsync = true;            // a window waits for the display between frames
+    std::string dataDir;               // the data folder (created when missing)
+    std::optional<int64_t> clock;      // the local wall clock at start; the machine's when empty
+    bool offline = false;              // report no network from the start
+    bool window = false;               // draw into a window (else headless, on a virtual clock)
+    bool vsync = true;                 // a window waits for the display between frames
+    std::string remoteConfigFile;      // stands for the remote-configuration server (else the settings')
+    bool desktopNotifications = false; // show due notifications on the desktop too (else only logged)
 };
 
 class App {
@@ -55,6 +62,9 @@ public:
     qz::Reachability& network() { return network_; }
     qz::Haptics& haptics() { return haptics_; }
     qz::AnalyticsService& analytics() { return *analytics_; }
+    qz::RemoteConfig& remoteConfig() { return *remoteConfig_; }
+    qz::CrashReporter& crashes() { return *crashes_; }
+    qz::LocalNotifications& notifications() { return *notifications_; }
     qz::AccelerometerSystem& accelerometers() { return *accelerometers_; }
     // Null in headless runs.
     qz::WindowEvents* windowEvents() { return windowEvents_.get(); }
@@ -69,7 +79,10 @@ public:
 
 private:
     App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
-        std::unique_ptr<qz::AnalyticsService> analytics);
+        std::unique_ptr<qz::AnalyticsService> analytics,
+        std::unique_ptr<qz::LocalNotifications> notifications);
+
+    void SetUpAnalytics();
 
     AppOptions options_;
     // Declared first so it goes last: components may still write on teardown.
@@ -78,6 +91,8 @@ private:
     qz::Haptics haptics_;
     qz::SystemScreens screens_;
     std::unique_ptr<qz::AnalyticsService> analytics_;
+    std::unique_ptr<qz::LocalNotifications> notifications_;
+    std::unique_ptr<qz::CrashReporter> crashes_;
     std::unique_ptr<qz::Engine> engine_;
     // The engine's platform pieces, in the order they join the frame; they go before the engine.
     std::unique_ptr<qz::Renderer> renderer_;           // the window's, or made at the first screenshot
@@ -93,4 +108,8 @@ private:
     // The mediation network stand-in answers on the main loop, so it goes before the engine too.
     qz::AdUnitSettings adUnits_;
     std::unique_ptr<qz::LocalMediation> mediation_;
+    // The analytics service's asynchronous answers, and those of its remote configuration.
+    std::unique_ptr<qz::ServiceAnswers> serviceAnswers_;
+    std::unique_ptr<qz::RemoteConfig> remoteConfig_;
+    std::unique_ptr<qz::DesktopNotifier> desktop_;
 };

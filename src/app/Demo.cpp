@@ -83,3 +83,8 @@ int PrintEvents(App& app) {
     std::fputs(app.analytics().FormatEvents().c_str(), stdout);
     return 0;
 }
+
+int PrintNotifications(App& app) {
+    std::fputs(app.notifications().FormatScheduled().c_str(), stdout);
+    return 0;
+}

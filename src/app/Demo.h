@@ -1,6 +1,6 @@
 #pragma once
 // The headless demo: plays the game on the virtual clock, prints what happened and saves
-// screenshots. Also the --events listing.
+// screenshots. Also the --events and --notifications listings.
 
 #include <string>
 
@@ -8,3 +8,4 @@ class App;
 
 int RunDemo(App& app, const std::string& outDir);
 int PrintEvents(App& app);
+int PrintNotifications(App& app);

@@ -5,7 +5,12 @@
 #include "platform/input/Input.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/services/RemoteConfig.h"
 #include "platform/storage/Json.h"
+
+#include <csignal>
+#include <stdexcept>
 
 namespace {
 
@@ -51,6 +56,27 @@ bool ParseStep(const ordered_json& j, size_t i, ScriptStep& s, std::string* erro
         if (!v.is_string() || v.get<std::string>().empty())
             return Fail(error, i, "\"" + key + "\" takes a name");
         s.kind = key == "tap" ? Kind::Tap : Kind::Screenshot;
+        s.text = v.get<std::string>();
+        return true;
+    }
+    if (key == "dependency_status") {
+        if (!v.is_string() || !qz::DependencyStatusFromName(v.get<std::string>()))
+            return Fail(error, i,
+                        "\"dependency_status\" takes a status such as \"Available\" or \"UnavailableOther\"");
+        s.kind = Kind::DependencyStatus;
+        s.text = v.get<std::string>();
+        return true;
+    }
+    if (key == "remote_config") {
+        if (!v.is_string()) return Fail(error, i, "\"remote_config\" takes a file name (\"\" for none)");
+        s.kind = Kind::RemoteConfig;
+        s.text = v.get<std::string>();
+        return true;
+    }
+    if (key == "crash") {
+        if (v != "signal" && v != "exception")
+            return Fail(error, i, "\"crash\" takes \"signal\" or \"exception\"");
+        s.kind = Kind::Crash;
         s.text = v.get<std::string>();
         return true;
     }
@@ -151,6 +177,16 @@ bool RunStep(App& app, const ScriptStep& s) {
     case Kind::Screenshot:
         if (!app.Screenshot(s.text)) qz::Log::Error("screenshot \"{}\" could not be saved", s.text);
         break;
+    case Kind::DependencyStatus:
+        app.analytics().SetDependencyStatus(*qz::DependencyStatusFromName(s.text));
+        break;
+    case Kind::RemoteConfig:
+        app.remoteConfig().SetServerFile(s.text);
+        break;
+    case Kind::Crash:
+        qz::Log::Error("scripted crash: {}", s.text);
+        if (s.text == "signal") std::raise(SIGSEGV);
+        throw std::runtime_error("scripted crash");
     case Kind::Quit:
         e.NotifyQuit();
         return false;

@@ -10,6 +10,9 @@
 //   {"pause": true|false}
 //   {"clock": "YYYY-MM-DDTHH:MM:SS"}
 //   {"screenshot": "file.png"}
+//   {"dependency_status": "Available"}  what the analytics service's dependency check answers
+//   {"remote_config": "FILE"}    the file that stands for the remote-configuration server
+//   {"crash": "signal"|"exception"}  crashes the game (SIGSEGV, or an uncaught exception)
 //   {"quit": true}               the quit notification, then the run ends
 
 #include <cstdint>
@@ -22,11 +25,27 @@
 class App;
 
 struct ScriptStep {
-    enum class Kind { Wait, Frames, Tap, Hold, Accel, Network, Focus, Pause, Clock, Screenshot, Quit };
+    enum class Kind {
+        Wait,
+        Frames,
+        Tap,
+        Hold,
+        Accel,
+        Network,
+        Focus,
+        Pause,
+        Clock,
+        Screenshot,
+        DependencyStatus,
+        RemoteConfig,
+        Crash,
+        Quit
+    };
     Kind kind = Kind::Frames;
     double seconds = 0; // Wait
     int64_t frames = 0; // Frames
-    std::string text;   // Tap: object name; Screenshot: file
+    std::string
+        text; // Tap: object name; Screenshot, RemoteConfig: file; DependencyStatus: status; Crash: how
     bool flag = false;  // Hold, Network, Focus, Pause
     glm::vec3 accel{0}; // Accel
     int64_t clock = 0;  // Clock: local seconds

@@ -62,7 +62,7 @@ bool DataManager::KeepUnreadable(const std::string& text, const std::string& why
     // Two unreadable records in one second each keep their own copy.
     std::string key = base;
     qz::StoreValue existing;
-    for (int n = 2; store.Read(key, existing) != qz::StoreRead::Missing && n < 1000; ++n)
+    for (int n = 2; store.Read(key, existing) == qz::StoreRead::Found && n < 1000; ++n)
         key = base + "_" + std::to_string(n);
     if (store.SetString(key, text)) {
         Error("player record unreadable ({}); kept under \"{}\", starting with a fresh record", why, key);
@@ -121,8 +121,9 @@ void DataManager::LoadData() {
     if (playerData->listLockTopping.size() != fresh.listLockTopping.size() &&
         !store.HasKey(check_update_verion)) {
         playerData->listLockTopping = {5, 9, 13, 18, 21, 22, 24, 27, 28, 29, 33, 38, 40, 41, 42, 43, 44, 45};
-        if (store.SetString(PLAYER_DATA, qz::DumpJson(ToJson(*playerData))) &&
-            store.SetInt(check_update_verion, 1))
+        // The record and its marker land together, so a start cut short migrates again or not at all.
+        if (store.SetBatch({{PLAYER_DATA, qz::StoreValue::String(qz::DumpJson(ToJson(*playerData)))},
+                            {check_update_verion, qz::StoreValue::Int(1)}}))
             Info("player record migrated to the new topping locks");
         else
             Error("player record: the migrated record could not be stored; it is saved at the next occasion");

@@ -8,6 +8,7 @@
 #include "analytics/FirebaseManager.h"
 #include "audio/SoundManager.h"
 #include "audio/VibrationsManager.h"
+#include "notify/NotificationManager.h"
 #include "scenes/SceneKit.h"
 
 namespace {
@@ -48,4 +49,5 @@ void AddServiceManagers(qz::Engine& engine) {
     ads.panelBlockControl = BuildBlockPanel(engine).SelfRef();
     engine.CreateObject("MaxManager").AddComponent<MaxManager>();
     engine.CreateObject("AOAManager").AddComponent<AOAManager>();
+    engine.CreateObject("NotificationManager").AddComponent<NotificationManager>();
 }

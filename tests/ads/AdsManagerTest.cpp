@@ -56,7 +56,10 @@ struct AdsGame {
     explicit AdsGame(bool analyticsReady = true, bool offline = false) {
         game.options.offline = offline;
         game.Launch();
-        if (analyticsReady) MarkAnalyticsReady(game);
+        if (analyticsReady)
+            MarkAnalyticsReady(game);
+        else
+            AnswerDependencyCheck(game, qz::DependencyStatus::UnavailableOther);
         qz::GameObject& o = game.engine().CreateObject("TestScreen");
         game.engine().DontDestroyOnLoad(o);
         screen = &o.AddComponent<Navigator>();
@@ -65,10 +68,14 @@ struct AdsGame {
     std::vector<std::string> AdEvents() { return EventNames(game, "open_app"); }
     // Swaps the network for the rest of the game.
     void UseNetwork(qz::MediationSdk& network) {
-        qz::Services::Use({&game.app().analytics(), &network, &qz::Services::AdUnits()});
+        qz::Services::Set services = qz::Services::Current();
+        services.mediation = &network;
+        qz::Services::Use(services);
     }
     ~AdsGame() {
-        qz::Services::Use({&game.app().analytics(), &game.app().mediation(), &qz::Services::AdUnits()});
+        qz::Services::Set services = qz::Services::Current();
+        services.mediation = &game.app().mediation();
+        qz::Services::Use(services);
     }
 };
 

@@ -69,6 +69,7 @@ TEST(AdsSDK, OpenAppIsSentOncePerRunWhenTheServiceIsReady) {
     EXPECT_EQ(EventNames(game), std::vector<std::string>{"open_app"});
 
     game.Relaunch();
+    AnswerDependencyCheck(game, qz::DependencyStatus::UnavailableMissing);
     game.Wait(2); // not ready in this run: dropped, not queued
     EXPECT_EQ(EventNames(game), std::vector<std::string>{"open_app"});
     FirebaseManager::ins->fireBaseReady = true;

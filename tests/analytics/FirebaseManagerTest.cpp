@@ -18,11 +18,13 @@ using Hook = AppsflyerEventRegister::Hook;
 
 namespace {
 
-// A launched game with its analytics manager, "open_app" aside.
+// A launched game with its analytics manager, "open_app" aside. The service never reports itself
+// usable, so each test opens the gate itself.
 struct AnalyticsGame : ::testing::Test {
     GameHarness game;
     void SetUp() override {
         game.Launch();
+        AnswerDependencyCheck(game, qz::DependencyStatus::UnavailableOther);
         game.Frames(2);
         ASSERT_TRUE(FirebaseManager::ins);
         fb = FirebaseManager::ins.get();

@@ -1,7 +1,7 @@
 #pragma once
-// The analytics start-up is not part of the game yet, so a normal run never sends an event. A
-// test marks the service ready right after the launch, before the first frame, as the start-up
-// will once the service answers its check.
+// The analytics start-up opens the gate once the service's dependency check answers (at the
+// second frame). A test can open it at once, right after the launch, or have the check answer
+// with another status so that only the test decides.
 
 #include <string>
 #include <vector>
@@ -15,6 +15,11 @@ inline void MarkAnalyticsReady(GameHarness& game) {
     ASSERT_TRUE(FirebaseManager::ins) << "the loading scene makes the analytics manager";
     FirebaseManager::ins->fireBaseReady = true;
     game.app().analytics().SetReady(true);
+}
+
+// The dependency check of this run answers `status`; call it right after the launch.
+inline void AnswerDependencyCheck(GameHarness& game, qz::DependencyStatus status) {
+    game.app().analytics().SetDependencyStatus(status);
 }
 
 // Names of the stored events, oldest first, leaving out `except`.

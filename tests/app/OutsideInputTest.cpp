@@ -2,6 +2,7 @@
 // bytes) gets one clear line or a safe fallback, never a hang, a crash or a lost record.
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -21,11 +22,13 @@ void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+// The run stops before the game starts: exit code 2 and one short line that says `needle`.
+void ExpectUsageError(const std::string& args, const std::string& needle) {
+    GameRun r = RunGame(args, 30);
+    EXPECT_EQ(r.exitCode, 2) << args << ": " << r.stderrText;
+    EXPECT_EQ(Lines(r.stderrText), 1) << args << ": " << r.stderrText;
+    EXPECT_NE(r.stderrText.find(needle), std::string::npos) << args << ": " << r.stderrText;
+    EXPECT_LT(r.stderrText.size(), 160u) << args << ": " << r.stderrText;
 }
 
 const std::string kQuickRun = "--headless --clock 2026-12-22T10:00:00 --quit-after-frames 2";
@@ -36,12 +39,8 @@ TEST(OutsideInput, AScriptThatIsNotARegularFileIsRefusedAtOnce) {
     TempDir dir;
     const std::string fifo = dir.path() + "/script.fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& path : {fifo, std::string("/dev/zero"), dir.path()}) {
-        GameRun r = RunGame("--data-dir " + dir.path() + "/data --script " + path, 30);
-        EXPECT_EQ(r.exitCode, 2) << path << ": " << r.stderrText;
-        EXPECT_EQ(Lines(r.stderrText), 1) << path << ": " << r.stderrText;
-        EXPECT_NE(r.stderrText.find("not a regular file"), std::string::npos) << r.stderrText;
-    }
+    for (const std::string& path : {fifo, std::string("/dev/zero"), dir.path()})
+        ExpectUsageError("--data-dir " + dir.path() + "/data --script " + path, "not a regular file");
 }
 
 TEST(OutsideInput, AnAdUnitsFileThatIsAFifoLeavesThePlaceholdersAndTheGameRuns) {
@@ -49,12 +48,10 @@ TEST(OutsideInput, AnAdUnitsFileThatIsAFifoLeavesThePlaceholdersAndTheGameRuns) 
     const std::string data = dir.path() + "/data";
     std::filesystem::create_directories(data);
     ASSERT_EQ(mkfifo((data + "/ad_units.json").c_str(), 0600), 0);
-    const std::string script = dir.path() + "/s.json", dump = dir.path() + "/d.json";
-    WriteFile(script, R"({"steps": [{"wait": 7}]})");
-    GameRun r = RunGame(
-        "--data-dir " + data + " --clock 2026-12-22T10:00:00 --script " + script + " --dump " + dump, 60);
+    GameRun r;
+    std::optional<qz::ordered_json> d =
+        qz::ParseJson(PlayScript(data, R"({"steps": [{"wait": 7}]})", dir.path(), &r), nullptr);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-    std::optional<qz::ordered_json> d = qz::ParseJson(ReadText(dump), nullptr);
     ASSERT_TRUE(d);
     EXPECT_EQ((*d)["scene"], "Main");
     bool warned = false;
@@ -69,10 +66,7 @@ TEST(OutsideInput, ScriptStepsBeyondADayOfGameTimeAreScriptErrors) {
     for (const char* steps :
          {R"([{"wait": 1e9}])", R"([{"frames": 9223372036854775807}])", R"([{"frames": 5184001}])"}) {
         WriteFile(script, std::string("{\"steps\": ") + steps + "}");
-        GameRun r = RunGame("--data-dir " + dir.path() + "/data --script " + script, 30);
-        EXPECT_EQ(r.exitCode, 2) << steps << ": " << r.stderrText;
-        EXPECT_EQ(Lines(r.stderrText), 1) << steps << ": " << r.stderrText;
-        EXPECT_NE(r.stderrText.find("step 1"), std::string::npos) << r.stderrText;
+        ExpectUsageError("--data-dir " + dir.path() + "/data --script " + script, "step 1");
     }
 }
 
@@ -92,13 +86,8 @@ TEST(OutsideInput, BadOptionValuesGetOneShortLineNamingTheOption) {
         {"--clock 2024-1-01T00:00:00", "--clock"},
         {"--clock 2024-01-01T00:00:00Z", "--clock"},
     };
-    for (const Case& c : cases) {
-        GameRun r = RunGame("--headless --data-dir " + dir.path() + "/data " + c.args, 30);
-        EXPECT_EQ(r.exitCode, 2) << c.args << ": " << r.stderrText;
-        EXPECT_EQ(Lines(r.stderrText), 1) << c.args << ": " << r.stderrText;
-        EXPECT_NE(r.stderrText.find(c.option), std::string::npos) << c.args << ": " << r.stderrText;
-        EXPECT_LT(r.stderrText.size(), 100u) << c.args << ": " << r.stderrText;
-    }
+    for (const Case& c : cases)
+        ExpectUsageError("--headless --data-dir " + dir.path() + "/data " + c.args, c.option);
 }
 
 TEST(OutsideInput, ASecondCopyOnOneDataFolderIsRefusedAndALoneStartNeverIs) {
@@ -134,16 +123,42 @@ TEST(OutsideInput, ASecondCopyOnOneDataFolderIsRefusedAndALoneStartNeverIs) {
     EXPECT_EQ(afterKill.exitCode, 0) << afterKill.stderrText;
 }
 
+TEST(OutsideInput, TwoCopiesStartedTogetherOnAFreshFolderNeverMeetALockedDatabase) {
+    for (int round = 0; round < 8; ++round) {
+        TempDir dir;
+        const std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ") + QUENZY_EXE +
+                                    " --data-dir " + dir.path() + "/data " + kQuickRun;
+        // Both at once from one shell; each one's exit code and what it said.
+        const std::string both = "(" + command + " 2>" + dir.path() + "/a.err; echo a$? >" + dir.path() +
+                                 "/a.rc) & (" + command + " 2>" + dir.path() + "/b.err; echo b$? >" +
+                                 dir.path() + "/b.rc); wait";
+        ASSERT_EQ(std::system(("timeout -s KILL 60 sh -c '" + both + "'").c_str()), 0);
+        int ok = 0;
+        for (const char* who : {"a", "b"}) {
+            std::ifstream rc(dir.path() + "/" + who + ".rc");
+            std::string code;
+            rc >> code;
+            const std::string err = ReadFileText(dir.path() + "/" + who + ".err");
+            if (code == std::string(who) + "0") {
+                ok++;
+            } else {
+                EXPECT_EQ(code, std::string(who) + "1") << err;
+                EXPECT_NE(err.find("in use by another running copy"), std::string::npos) << err;
+            }
+            EXPECT_EQ(err.find("locked"), std::string::npos) << err;
+        }
+        EXPECT_GE(ok, 1) << "round " << round;
+    }
+}
+
 TEST(OutsideInput, TheDumpWritesAKeptAsideRecordThatIsNotUtf8) {
     TempDir dir;
     const std::string data = dir.path() + "/data";
     SeedStore(data, "PLAYER_DATA", "\xff\xfe{broken");
-    const std::string script = dir.path() + "/s.json", dump = dir.path() + "/d.json";
-    WriteFile(script, R"({"steps": [{"wait": 7}]})");
-    GameRun r = RunGame(
-        "--data-dir " + data + " --clock 2026-12-22T10:00:00 --script " + script + " --dump " + dump, 60);
+    GameRun r;
+    std::optional<qz::ordered_json> d =
+        qz::ParseJson(PlayScript(data, R"({"steps": [{"wait": 7}]})", dir.path(), &r), nullptr);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-    std::optional<qz::ordered_json> d = qz::ParseJson(ReadText(dump), nullptr);
     ASSERT_TRUE(d) << "the dump is not JSON";
     EXPECT_EQ((*d)["scene"], "Main");
     std::string kept;

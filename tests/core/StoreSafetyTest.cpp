@@ -13,6 +13,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
 #include "support/GameHarness.h"
+#include "support/RunGame.h"
 
 namespace {
 
@@ -36,13 +37,6 @@ void ExecOutside(const std::string& dataDir, const char* sql) {
     EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
     sqlite3_free(message);
     sqlite3_close(db);
-}
-
-std::string FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 } // namespace
@@ -130,7 +124,7 @@ TEST(StoreSafety, ADamagedKeyTableIsMovedAsideWholeAndAFreshStoreStarts) {
         const std::string junk(64, '\xa5');
         f.write(junk.data(), std::streamsize(junk.size()));
     }
-    const std::string damaged = FileBytes(db);
+    const std::string damaged = ReadFileText(db);
 
     game.BootToMenu();
     EXPECT_EQ(LinesWith(qz::LogKind::Error, "is damaged"), 1);
@@ -143,7 +137,7 @@ TEST(StoreSafety, ADamagedKeyTableIsMovedAsideWholeAndAFreshStoreStarts) {
     }
     ASSERT_FALSE(aside.empty()) << "the damaged database was not kept";
     EXPECT_TRUE(qz::Log::Contains(qz::LogKind::Error, "moved aside to " + aside));
-    EXPECT_EQ(FileBytes(aside), damaged);
+    EXPECT_EQ(ReadFileText(aside), damaged);
     EXPECT_EQ(game.Record()["isNew"], false); // the fresh store took the boot's save
     EXPECT_EQ(game.Record()["gold"], 0);
 }

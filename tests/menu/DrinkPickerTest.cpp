@@ -121,7 +121,7 @@ TEST(DrinkPicker, DrinkButtonStartsTheShownDrinkAndLogsItsStartEvent) {
 }
 
 TEST(DrinkPicker, TheDrinkStartsWhileTheAnalyticsServiceIsNotReady) {
-    MenuGame m;
+    MenuGame m("", R"({"dependencyStatus": "UnavailableUpdateRequired"})");
     m.game.Tap("Btn_OpenPlayMode");
     m.game.Tap("Btn_Drink");
     m.game.Frames(3);

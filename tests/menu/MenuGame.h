@@ -2,6 +2,7 @@
 // The menu as a player meets it: booted to the home screen, with short ways to read what the
 // screen shows and what the game asked of the haptics and the music channel.
 
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,9 +18,11 @@
 struct MenuGame {
     GameHarness game;
 
-    // Boots to the menu; `record` (JSON) is the stored player record when not empty.
-    explicit MenuGame(const std::string& record = "") {
+    // Boots to the menu; `record` (JSON) is the stored player record and `analytics` the analytics
+    // service's settings file, when not empty.
+    explicit MenuGame(const std::string& record = "", const std::string& analytics = "") {
         if (!record.empty()) SeedStore(game.dataDir(), "PLAYER_DATA", record);
+        if (!analytics.empty()) std::ofstream(game.dataDir() + "/analytics.json") << analytics;
         game.BootToMenu();
         game.Frames(2); // the menu controller's first frame has run
     }

@@ -8,6 +8,7 @@
 #include "analytics/FirebaseManager.h"
 #include "audio/SoundManager.h"
 #include "audio/VibrationsManager.h"
+#include "notify/NotificationManager.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -34,6 +35,7 @@ TEST(ServiceManagers, TheLoadingSceneMakesEachManagerUnderItsNameAndTheyLastInto
     ExpectPublished(game, "AdsManager", AdsManager::ins.get());
     ExpectPublished(game, "MaxManager", MaxManager::ins.get());
     ExpectPublished(game, "AOAManager", AOAManager::ins.get());
+    ExpectPublished(game, "NotificationManager", NotificationManager::instance.get());
 
     qz::GameObject* panel = game.Find("panelBlockControl");
     ASSERT_NE(panel, nullptr);

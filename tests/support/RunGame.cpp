@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include <sys/wait.h>
 
@@ -24,4 +26,22 @@ int Lines(const std::string& text) {
     for (char c : text)
         n += c == '\n';
     return n;
+}
+
+std::string ReadFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string PlayScript(const std::string& dataDir, const std::string& scriptJson, const std::string& workDir,
+                       GameRun* run) {
+    const std::string script = workDir + "/play.json", dump = workDir + "/dump.json";
+    std::ofstream(script, std::ios::binary) << scriptJson;
+    std::remove(dump.c_str());
+    GameRun r = RunGame("--data-dir " + dataDir + " --clock 2026-12-22T10:00:00 --script " + script +
+                        " --dump " + dump);
+    if (run) *run = r;
+    return r.exitCode == 0 ? ReadFileText(dump) : std::string();
 }

@@ -14,3 +14,11 @@ GameRun RunGame(const std::string& args, int timeoutSeconds = 120);
 
 // Number of lines in `text`.
 int Lines(const std::string& text);
+
+// The whole file as bytes; empty when it can't be read.
+std::string ReadFileText(const std::string& path);
+
+// Plays `scriptJson` headless on `dataDir` from 2026-12-22T10:00:00, the script and the dump kept
+// in `workDir`. Returns the dump's text; empty when the run failed (`run`, when given, says how).
+std::string PlayScript(const std::string& dataDir, const std::string& scriptJson, const std::string& workDir,
+                       GameRun* run = nullptr);

@@ -26,4 +26,9 @@ SystemScreens& Screens() {
     return *g_services.screens;
 }
 
+LocalNotifications& Notifications() {
+    assert(g_services.notifications && "the app hands over the device services before the game runs");
+    return *g_services.notifications;
+}
+
 } // namespace qz::Device

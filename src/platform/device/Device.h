@@ -4,6 +4,7 @@
 
 namespace qz {
 class Haptics;
+class LocalNotifications;
 class Reachability;
 class SystemScreens;
 } // namespace qz
@@ -14,11 +15,13 @@ struct Services {
     Reachability* network = nullptr;
     Haptics* haptics = nullptr;
     SystemScreens* screens = nullptr;
+    LocalNotifications* notifications = nullptr;
 };
 
 void Use(const Services& services); // not owned
 Reachability& Network();
 Haptics& Haptic();
 SystemScreens& Screens();
+LocalNotifications& Notifications();
 
 } // namespace qz::Device

@@ -433,6 +433,8 @@ void Engine::NotifyPause(bool paused) {
     std::vector<Component*> snapshot = components_;
     for (Component* c : snapshot)
         if (c->live_ && !c->destroyed_) c->OnPause(paused);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnAppPause(paused);
 }
 
 void Engine::NotifyQuit() {

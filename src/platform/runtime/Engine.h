@@ -52,6 +52,8 @@ public:
     virtual void StepWorld(float /*dt*/) {}
     virtual void Animate(float /*dt*/) {}
     virtual void Render() {}
+    // The app went to the background (true) or came back (false), after the components heard it.
+    virtual void OnAppPause(bool /*paused*/) {}
     // Called after a scene's objects are gone and before the next scene's setup runs.
     virtual void OnSceneUnloaded() {}
 };

@@ -1,11 +1,17 @@
 #include "platform/services/AnalyticsService.h"
 
 #include <cmath>
+#include <filesystem>
+#include <stdexcept>
 
 #include <sqlite3.h>
 
 #include "platform/runtime/Log.h"
+#include "platform/runtime/WallClock.h"
+#include "platform/services/CrashReporter.h"
+#include "platform/services/ServiceAnswers.h"
 #include "platform/storage/Json.h"
+#include "platform/storage/ReadFile.h"
 
 namespace qz {
 namespace {
@@ -16,6 +22,17 @@ constexpr const char* kSchemaSql =
     "CREATE TABLE IF NOT EXISTS analytics_settings (name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
 
 constexpr const char* kSessionTimeoutKey = "session_timeout_seconds";
+constexpr const char* kSessionNumberKey = "session_number";
+// Local wall-clock s when the app last went to the background; absent while it is in front.
+constexpr const char* kBackgroundSinceKey = "background_since";
+
+constexpr size_t kMaxSettingsBytes = 64 * 1024;
+
+constexpr const char* kStatusNames[] = {
+    "Available",           "UnavailableDisabled",   "UnavailableInvalid",
+    "UnavailableMissing",  "UnavailablePermission", "UnavailableUpdateRequired",
+    "UnavailableUpdating", "UnavailableOther",
+};
 
 constexpr const char* kReservedPrefixes[] = {"firebase_", "google_", "ga_"};
 
@@ -117,6 +134,64 @@ std::string formatValue(const AnalyticsValue& value) {
 
 } // namespace
 
+const char* DependencyStatusName(DependencyStatus status) {
+    size_t i = size_t(status);
+    return i < std::size(kStatusNames) ? kStatusNames[i] : "UnavailableOther";
+}
+
+std::optional<DependencyStatus> DependencyStatusFromName(std::string_view name) {
+    for (size_t i = 0; i < std::size(kStatusNames); ++i)
+        if (name == kStatusNames[i]) return DependencyStatus(i);
+    return std::nullopt;
+}
+
+AnalyticsSettings AnalyticsSettingsFromJson(const ordered_json& obj, AnalyticsSettings base,
+                                            std::vector<std::string>& problems) {
+    if (!obj.is_object()) {
+        problems.push_back("analytics settings must be a JSON object");
+        return base;
+    }
+    std::string problem;
+    std::string status = DependencyStatusName(base.dependencyStatus);
+    if (!ReadField(obj, "dependencyStatus", status, &problem))
+        problems.push_back(problem);
+    else if (std::optional<DependencyStatus> s = DependencyStatusFromName(status))
+        base.dependencyStatus = *s;
+    else
+        problems.push_back(
+            fmt::format("\"dependencyStatus\" {} is not a status of the check", DumpJson(status)));
+    if (!ReadField(obj, "checkFailsToStart", base.checkFailsToStart, &problem)) problems.push_back(problem);
+    double seconds = base.checkSeconds;
+    if (!ReadField(obj, "checkSeconds", seconds, &problem))
+        problems.push_back(problem);
+    else if (!std::isfinite(seconds) || seconds < 0 || seconds > 600)
+        problems.push_back(fmt::format("\"checkSeconds\" must be 0 to 600 seconds, not {}", seconds));
+    else
+        base.checkSeconds = seconds;
+    if (!ReadField(obj, "remoteConfigFile", base.remoteConfigFile, &problem)) problems.push_back(problem);
+    return base;
+}
+
+AnalyticsSettings LoadAnalyticsSettings(const std::string& path) {
+    std::string text, why;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return {};
+    if (!ReadRegularFile(path, kMaxSettingsBytes, text, &why)) {
+        Log::Warning("Analytics: cannot read the settings \"{}\" ({}); using the defaults", path, why);
+        return {};
+    }
+    std::optional<ordered_json> json = ParseJson(text, &why);
+    if (!json) {
+        Log::Warning("Analytics: the settings \"{}\" are not JSON ({}); using the defaults", path, why);
+        return {};
+    }
+    std::vector<std::string> problems;
+    AnalyticsSettings settings = AnalyticsSettingsFromJson(*json, {}, problems);
+    for (const std::string& p : problems)
+        Log::Warning("Analytics: \"{}\": {}; kept the default", path, p);
+    return settings;
+}
+
 bool AnalyticsService::IsValidName(std::string_view name) {
     if (name.empty() || name.size() > kMaxNameLength || !isAsciiLetter(name[0])) return false;
     for (char c : name)
@@ -212,28 +287,88 @@ bool AnalyticsService::LogEvent(std::string_view name, std::vector<AnalyticsPara
     return ok;
 }
 
+std::optional<int64_t> AnalyticsService::Setting(std::string_view name) const {
+    std::optional<int64_t> value;
+    getSetting_.Bind(1, name);
+    if (getSetting_.Step() && getSetting_.ColumnType(0) == SQLITE_INTEGER) value = getSetting_.ColumnInt(0);
+    if (getSetting_.Failed())
+        Log::Error("Analytics: cannot read \"{}\": {}", name, getSetting_.ErrorMessage());
+    getSetting_.Reset();
+    return value;
+}
+
+void AnalyticsService::StoreSetting(std::string_view name, int64_t value, std::string_view what) {
+    setSetting_.Bind(1, name);
+    setSetting_.Bind(2, value);
+    setSetting_.Step();
+    if (setSetting_.Failed())
+        Log::Error("Analytics: cannot store the {}: {}", what, setSetting_.ErrorMessage());
+    setSetting_.Reset();
+}
+
 void AnalyticsService::SetSessionTimeout(int64_t seconds) {
     if (seconds <= 0) {
         Log::Warning("Analytics: session time-out of {} s refused; it stays {} s", seconds, SessionTimeout());
         return;
     }
-    setSetting_.Bind(1, std::string_view(kSessionTimeoutKey));
-    setSetting_.Bind(2, seconds);
-    setSetting_.Step();
-    if (setSetting_.Failed())
-        Log::Error("Analytics: cannot store the session time-out: {}", setSetting_.ErrorMessage());
-    setSetting_.Reset();
+    StoreSetting(kSessionTimeoutKey, seconds, "session time-out");
 }
 
 int64_t AnalyticsService::SessionTimeout() const {
-    int64_t seconds = kDefaultSessionTimeoutSeconds;
-    getSetting_.Bind(1, std::string_view(kSessionTimeoutKey));
-    if (getSetting_.Step() && getSetting_.ColumnType(0) == SQLITE_INTEGER && getSetting_.ColumnInt(0) > 0)
-        seconds = getSetting_.ColumnInt(0);
-    if (getSetting_.Failed())
-        Log::Error("Analytics: cannot read the session time-out: {}", getSetting_.ErrorMessage());
-    getSetting_.Reset();
-    return seconds;
+    std::optional<int64_t> seconds = Setting(kSessionTimeoutKey);
+    return seconds && *seconds > 0 ? *seconds : kDefaultSessionTimeoutSeconds;
+}
+
+// --- Start-up
+
+void AnalyticsService::CheckDependenciesAsync(std::function<void(DependencyStatus)> done) {
+    if (settings_.checkFailsToStart) throw std::runtime_error("the dependency check could not be started");
+    if (!answers_) {
+        Log::Warning("Analytics: the dependency check has no main loop to answer on");
+        return;
+    }
+    // The status is the one in force when the check answers.
+    answers_->Later(settings_.checkSeconds, [this, done = std::move(done)] {
+        if (done) done(settings_.dependencyStatus);
+    });
+}
+
+void AnalyticsService::InitializeApp() {
+    if (appInitialized_) return;
+    appInitialized_ = true;
+    if (crashes_) crashes_->SendPending(*this);
+}
+
+// --- Sessions
+
+void AnalyticsService::StartSession() {
+    sessionNumber_ = std::max<int64_t>(Setting(kSessionNumberKey).value_or(0), 0) + 1;
+    StoreSetting(kSessionNumberKey, sessionNumber_, "session number");
+    Log::Info("Analytics: session {} started", sessionNumber_);
+}
+
+void AnalyticsService::BeginRun() {
+    std::optional<int64_t> since = Setting(kBackgroundSinceKey);
+    int64_t now = WallClock::LocalSeconds();
+    std::optional<int64_t> number = Setting(kSessionNumberKey);
+    // A run that ended without going to the background gives no time to measure from: a new
+    // session, as after a clock that went back past the time the app went away.
+    if (!number || *number <= 0 || !since || now < *since || now - *since >= SessionTimeout())
+        StartSession();
+    else
+        sessionNumber_ = *number;
+    StoreSetting(kBackgroundSinceKey, -1, "background time");
+}
+
+void AnalyticsService::OnAppPause(bool paused) {
+    int64_t now = WallClock::LocalSeconds();
+    if (paused) {
+        StoreSetting(kBackgroundSinceKey, now, "background time");
+        return;
+    }
+    std::optional<int64_t> since = Setting(kBackgroundSinceKey);
+    StoreSetting(kBackgroundSinceKey, -1, "background time");
+    if (since && *since >= 0 && (now < *since || now - *since >= SessionTimeout())) StartSession();
 }
 
 std::vector<StoredEvent> AnalyticsService::Events() const {

@@ -4,6 +4,8 @@
 
 namespace qz {
 class AnalyticsService;
+class CrashReporter;
+class RemoteConfig;
 class MediationSdk;
 struct AdUnitSettings;
 } // namespace qz
@@ -14,11 +16,16 @@ struct Set {
     AnalyticsService* analytics = nullptr;
     MediationSdk* mediation = nullptr;
     const AdUnitSettings* adUnits = nullptr; // the mediation account's key and ad units
+    RemoteConfig* remoteConfig = nullptr;
+    CrashReporter* crashes = nullptr;
 };
 
 void Use(const Set& services); // not owned
+const Set& Current();
 AnalyticsService& Analytics();
 MediationSdk& Mediation();
 const AdUnitSettings& AdUnits();
+RemoteConfig& Remote();
+CrashReporter& Crashes();
 
 } // namespace qz::Services

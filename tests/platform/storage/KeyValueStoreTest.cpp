@@ -213,31 +213,42 @@ TEST(KeyValueStoreCrashTest, AWriteThatReturnedSurvivesTheProcessDyingRightAfter
     }
 }
 
-TEST(KeyValueStoreCrashTest, AWriteCutShortByAKillLeavesAWholeEarlierValue) {
-    Log::SetEcho(false);
-    test::TempDir dir;
+// Runs `write(store, i)` for i = 0, 1, 2, ... in a child on `folder` and kills it with SIGKILL
+// `delayUs` after its fourth write returned. True once the child is gone.
+bool KillWhileWriting(const std::string& folder, void (*writeOne)(KeyValueStore&, int), useconds_t delayUs) {
     int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
+    if (pipe(ready) != 0) return false;
     pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return false;
     if (child == 0) {
         close(ready[0]);
-        auto store = KeyValueStore::Open(dir.Path(), nullptr);
+        auto store = KeyValueStore::Open(folder, nullptr);
         if (!store) _exit(3);
-        // Each value is its generation digit repeated, so a torn write would show mixed digits.
         for (int i = 0;; ++i) {
-            store->SetString("PLAYER_DATA", std::string(100000, static_cast<char>('0' + i % 10)));
+            writeOne(*store, i);
             if (i == 3) (void)!write(ready[1], "r", 1);
         }
     }
     close(ready[1]);
     char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    const bool started = read(ready[0], &byte, 1) == 1;
     close(ready[0]);
-    usleep(50000);
+    usleep(delayUs);
     kill(child, SIGKILL);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    return waitpid(child, &status, 0) == child && started;
+}
+
+TEST(KeyValueStoreCrashTest, AWriteCutShortByAKillLeavesAWholeEarlierValue) {
+    Log::SetEcho(false);
+    test::TempDir dir;
+    // Each value is its generation digit repeated, so a torn write would show mixed digits.
+    ASSERT_TRUE(KillWhileWriting(
+        dir.Path(),
+        [](KeyValueStore& store, int i) {
+            store.SetString("PLAYER_DATA", std::string(100000, static_cast<char>('0' + i % 10)));
+        },
+        50000));
 
     auto store = KeyValueStore::Open(dir.Path(), nullptr);
     ASSERT_NE(store, nullptr);
@@ -356,35 +367,20 @@ TEST(KeyValueStoreCrashTest, ABatchLandsWholeOrNotAtAllWhenTheProcessIsKilled) {
     Log::SetEcho(false);
     for (int round = 0; round < 20; ++round) {
         test::TempDir dir;
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            auto store = KeyValueStore::Open(dir.Path(), nullptr);
-            if (!store) _exit(3);
-            for (int i = 1;; ++i) {
-                store->SetBatch({{"a", StoreValue::Int(i)},
-                                 {"b", StoreValue::Int(i)},
-                                 {"c", StoreValue::String(std::to_string(i))},
-                                 {"d", StoreValue::Int(i)}});
-                if (i == 2) (void)!write(ready[1], "r", 1);
-            }
-        }
-        close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(read(ready[0], &byte, 1), 1);
-        close(ready[0]);
-        usleep(1000 * (round % 7) * 3);
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(KillWhileWriting(
+            dir.Path(),
+            [](KeyValueStore& store, int i) {
+                store.SetBatch({{"a", StoreValue::Int(i)},
+                                {"b", StoreValue::Int(i)},
+                                {"c", StoreValue::String(std::to_string(i))},
+                                {"d", StoreValue::Int(i)}});
+            },
+            useconds_t(1000 * (round % 7) * 3)));
 
         auto store = KeyValueStore::Open(dir.Path(), nullptr);
         ASSERT_NE(store, nullptr);
         const int a = store->GetInt("a", -1);
-        EXPECT_GE(a, 2);
+        EXPECT_GE(a, 3);
         EXPECT_EQ(store->GetInt("b", -1), a) << "round " << round;
         EXPECT_EQ(store->GetString("c", ""), std::to_string(a)) << "round " << round;
         EXPECT_EQ(store->GetInt("d", -1), a) << "round " << round;

@@ -1,0 +1,217 @@
+// The game killed (SIGKILL) at random moments of its saves: the boot's save, the settings toggles,
+// a finished cup and the quit. Every next start must find a whole, readable record and counters
+// that match a save that happened. QUENZY_KILLS sets how many kills (scripts/kill-test runs the
+// full count); the games run four at a time, each on its own data folder.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "core/PlayerData.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/WallClock.h"
+#include "platform/storage/KeyValueStore.h"
+#include "support/GameHarness.h"
+
+extern char** environ;
+
+namespace {
+
+// Toggles with a save after each, a drink drunk to the end, a save on pause and the quit's.
+constexpr const char* kPlay = R"({"steps": [{"wait": 7}, {"tap": "btn_setting"}, {"wait": 0.4},
+    {"tap": "btnSound"}, {"pause": true}, {"pause": false}, {"tap": "btnVibration"}, {"pause": true},
+    {"pause": false}, {"tap": "btnSound"}, {"pause": true}, {"pause": false}, {"tap": "btn_setting"},
+    {"wait": 0.4}, {"tap": "Btn_OpenPlayMode"}, {"wait": 0.5}, {"tap": "Btn_Drink"}, {"wait": 12},
+    {"accel": [0, 1, 0]}, {"wait": 12}, {"accel": [0, -1, 0]}, {"wait": 1}, {"pause": true}, {"quit": true}]})";
+
+constexpr int64_t kFirstDay = 20444; // 2025-12-21
+
+int KillCount() {
+    const char* text = std::getenv("QUENZY_KILLS");
+    const int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : 24;
+}
+
+// The stored state a kill may not tear: the ads settings' counters and the record's.
+struct Saved {
+    bool hasCounters = false;
+    int64_t dayLastOpen = 0, daysPlayed = 0, timeLastOpen = 0, timeInstall = 0;
+    bool hasRecord = false;
+    int64_t recordDay = 0, recordDaysPlayed = 0;
+};
+
+// Starts the game on `dataDir` on day `day`; returns its pid.
+pid_t StartGame(const std::string& dataDir, const std::string& script, int64_t day) {
+    const std::string clock = qz::WallClock::Format(day * 86400 + 10 * 3600);
+    std::vector<std::string> args = {QUENZY_EXE, "--data-dir", dataDir, "--clock", clock, "--script", script};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, QUENZY_EXE, &files, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&files);
+    return pid;
+}
+
+// Reads what the store holds; appends to `faults` what no save could have left.
+Saved ReadSaved(const std::string& dataDir, std::vector<std::string>& faults) {
+    Saved s;
+    std::string error;
+    auto store = qz::KeyValueStore::Open(dataDir, &error);
+    if (!store) {
+        faults.push_back("the store did not open: " + error);
+        return s;
+    }
+    for (const auto& entry : store->All())
+        if (entry.first.starts_with("PLAYER_DATA_unreadable_"))
+            faults.push_back("a start found the record unreadable");
+    s.hasCounters = store->HasKey("dayLastOpen");
+    if (s.hasCounters) {
+        s.dayLastOpen = store->GetInt("dayLastOpen", -1);
+        s.daysPlayed = store->GetInt("daysPlayed", -1);
+        s.timeLastOpen = store->GetInt("timeLastOpen", -1);
+        s.timeInstall = store->GetInt("timeInstall", -1);
+        if (s.timeLastOpen / 86400 != s.dayLastOpen)
+            faults.push_back("timeLastOpen and dayLastOpen disagree");
+    }
+    qz::StoreValue record;
+    if (store->Read("PLAYER_DATA", record) == qz::StoreRead::Found) {
+        std::optional<qz::ordered_json> json = qz::ParseJson(record.text, nullptr);
+        std::vector<std::string> problems;
+        if (record.kind != qz::StoreValue::Kind::String || !json || !json->is_object()) {
+            faults.push_back("the record is not a whole JSON object");
+            return s;
+        }
+        PlayerData data = PlayerDataFromJson(*json, problems);
+        if (!problems.empty()) faults.push_back("the record has a bad field: " + problems.front());
+        s.hasRecord = true;
+        s.recordDay = data.timeLastOpen;
+        s.recordDaysPlayed = data.daysPlayed;
+    }
+    const int cups = store->GetInt("sococdauong", 1);
+    if (cups != 1) faults.push_back("the cup counter holds " + std::to_string(cups));
+    return s;
+}
+
+// A start on `day` either saved nothing of a kind or saved it whole: the day and one more day
+// played (none on the first start).
+void CheckStep(const Saved& before, const Saved& after, int64_t day, std::vector<std::string>& faults) {
+    if (after.hasCounters) {
+        const bool unchanged = before.hasCounters && after.dayLastOpen == before.dayLastOpen &&
+                               after.daysPlayed == before.daysPlayed &&
+                               after.timeInstall == before.timeInstall;
+        const int64_t played = before.hasCounters ? before.daysPlayed + 1 : 0;
+        const bool saved = after.dayLastOpen == day && after.daysPlayed == played &&
+                           (!before.hasCounters || after.timeInstall == before.timeInstall);
+        if (!unchanged && !saved)
+            faults.push_back("counters torn on day " + std::to_string(day) + ": dayLastOpen " +
+                             std::to_string(after.dayLastOpen) + ", daysPlayed " +
+                             std::to_string(after.daysPlayed));
+    } else if (before.hasCounters) {
+        faults.push_back("the counters vanished");
+    }
+    if (after.hasRecord) {
+        const bool unchanged = before.hasRecord && after.recordDay == before.recordDay &&
+                               after.recordDaysPlayed == before.recordDaysPlayed;
+        const int64_t played = before.hasRecord ? before.recordDaysPlayed + 1 : 1;
+        const bool saved = after.recordDay == day && after.recordDaysPlayed == played;
+        if (!unchanged && !saved) faults.push_back("the record's day counters match no save");
+    } else if (before.hasRecord) {
+        faults.push_back("the record vanished");
+    }
+}
+
+struct Tally {
+    std::mutex mutex;
+    int kills = 0, finished = 0, recordsLost = 0;
+    std::vector<std::string> faults;
+};
+
+void Worker(int kills, unsigned seed, double runSeconds, const std::string& script, Tally& tally) {
+    TempDir dir;
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> when(0.0, runSeconds * 1.1);
+    Saved before;
+    std::vector<std::string> faults;
+    int killed = 0, finished = 0, lost = 0;
+    for (int64_t day = kFirstDay; killed < kills && day < kFirstDay + kills * 4; ++day) {
+        pid_t pid = StartGame(dir.path(), script, day);
+        if (pid < 0) {
+            faults.push_back("the game did not start");
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::duration<double>(when(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            killed++;
+        else
+            finished++;
+        std::vector<std::string> found;
+        Saved after = ReadSaved(dir.path(), found);
+        CheckStep(before, after, day, found);
+        lost += before.hasRecord && !after.hasRecord;
+        faults.insert(faults.end(), found.begin(), found.end());
+        before = after;
+    }
+    std::lock_guard<std::mutex> lock(tally.mutex);
+    tally.kills += killed;
+    tally.finished += finished;
+    tally.recordsLost += lost;
+    tally.faults.insert(tally.faults.end(), faults.begin(), faults.end());
+}
+
+} // namespace
+
+TEST(CrashSafety, KillsDuringTheSavesNeverTearTheRecordOrTheCounters) {
+    TempDir scripts;
+    const std::string script = scripts.path() + "/play.json";
+    std::ofstream(script) << kPlay;
+
+    // One untouched run sets the span the kills fall in.
+    TempDir calibration;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = StartGame(calibration.path(), script, kFirstDay);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the untouched play failed";
+    const double runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::vector<std::string> faults;
+    Saved played = ReadSaved(calibration.path(), faults);
+    ASSERT_TRUE(faults.empty()) << faults.front();
+    ASSERT_TRUE(played.hasRecord && played.hasCounters);
+
+    const int total = KillCount(), workers = 4;
+    Tally tally;
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w)
+        threads.emplace_back(Worker, (total + workers - 1) / workers, 1234u + unsigned(w), runSeconds,
+                             std::cref(script), std::ref(tally));
+    for (std::thread& t : threads)
+        t.join();
+
+    std::printf("crash safety: %d kills, %d runs ended before their kill, %d records lost, %zu faults "
+                "(a run takes %.2f s)\n",
+                tally.kills, tally.finished, tally.recordsLost, tally.faults.size(), runSeconds);
+    EXPECT_GE(tally.kills, total);
+    EXPECT_EQ(tally.recordsLost, 0);
+    EXPECT_TRUE(tally.faults.empty())
+        << tally.faults.size() << " faults, the first: " << tally.faults.front();
+}
