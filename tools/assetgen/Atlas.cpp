@@ -6,14 +6,16 @@
 
 namespace assetgen {
 
-std::string Atlas::PageOf(const std::string& path) {
-    if (path.rfind("topping/", 0) == 0 || path.rfind("topping_icon/", 0) == 0) return "atlas/toppings";
-    if (path.rfind("icon/", 0) == 0) return "atlas/icons";
+std::string Atlas::PageOf(const std::string& path, int width, int height) {
+    auto in = [&](const char* folder) { return path.rfind(folder, 0) == 0; };
+    if (in("topping/") || in("topping_icon/")) return "atlas/toppings";
+    if (in("icon/") || in("bg_icon/")) return "atlas/icons";
+    if (in("ui/") && width * height <= kLargestUiPiece && width < kPageWidth) return "atlas/ui";
     return {};
 }
 
 void Atlas::Add(const std::string& path, const Canvas& picture) {
-    const std::string page = PageOf(path);
+    const std::string page = PageOf(path, picture.Width(), picture.Height());
     if (!page.empty()) pages_[page].push_back({path, picture});
 }
 

@@ -160,6 +160,10 @@ void UiPainter::DrawGraphic(const Graphic& g, const RectPlacement& rect, const g
     MeshContext ctx{&renderer_.textures(), renderer_.sdl(), scaleFactor};
     g.FillMesh(rect, ctx, mesh_);
     if (mesh_.empty()) return;
+    // A graphic wholly off the screen or outside its clip (a panel slid away) draws nothing.
+    SDL_Rect visible = Intersect(MeshBounds(mesh_), {0, 0, Renderer::kWidth, Renderer::kHeight});
+    if (state.hasClip) visible = Intersect(visible, state.clip);
+    if (visible.w <= 0 || visible.h <= 0) return;
     if (mesh_.picture) renderer_.textures().MapToPicture(*mesh_.picture, mesh_.vertices);
     mesh_.MultiplyAlpha(state.alpha);
 
