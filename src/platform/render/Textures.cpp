@@ -32,7 +32,8 @@ bool HasTransparency(SDL_Surface* s) {
 
 } // namespace
 
-Textures::Textures(SDL_Renderer* renderer, glm::ivec2 screen) : renderer_(renderer), screen_(screen) {
+Textures::Textures(SDL_Renderer* renderer, glm::ivec2 screen, float density)
+    : renderer_(renderer), screen_(screen), density_(density) {
     ReadAtlas();
 }
 
@@ -56,7 +57,7 @@ SDL_Texture* Textures::Load(const std::string& path, bool fit) {
     SDL_Texture* t = nullptr;
     bool opaque = false;
     SDL_Surface* loaded = Pictures::Load(path);
-    if (SDL_Surface* s = fit ? FitToScreen(loaded) : loaded) {
+    if (SDL_Surface* s = FitToScreen(loaded, fit)) {
         opaque = !HasTransparency(s);
         t = SDL_CreateTextureFromSurface(renderer_, s);
         SDL_FreeSurface(s);
@@ -129,10 +130,11 @@ void Textures::MapToPicture(const std::string& path, std::vector<SDL_Vertex>& ve
     }
 }
 
-SDL_Surface* Textures::FitToScreen(SDL_Surface* picture) const {
+SDL_Surface* Textures::FitToScreen(SDL_Surface* picture, bool whole) const {
     if (!picture || screen_.x <= 0 || screen_.y <= 0) return picture;
-    const float scale =
-        std::min({1.0f, float(screen_.x) / float(picture->w), float(screen_.y) / float(picture->h)});
+    float scale = std::min(1.0f, density_);
+    if (whole)
+        scale = std::min({scale, float(screen_.x) / float(picture->w), float(screen_.y) / float(picture->h)});
     if (scale >= 1.0f) return picture;
     const int w = std::max(1, int(std::lround(float(picture->w) * scale)));
     const int h = std::max(1, int(std::lround(float(picture->h) * scale)));

@@ -1,9 +1,10 @@
 #pragma once
 // Textures of one renderer: pictures by resource path, and made textures (label text) by a
 // content key. Made textures are released kKeepFrames drawn frames after their last use; pictures
-// when a scene has gone and the next one's first frame did not draw them. A picture larger than the
-// screen it is shown on is scaled down to fit it as it loads; one without a transparent pixel is
-// marked opaque, so it can be copied without blending.
+// when a scene has gone and the next one's first frame did not draw them. Pictures load at the
+// size the screen shows them: scaled by its pixel density (a half-size window halves them), and
+// one larger than the screen scaled down to fit it. One without a transparent pixel is marked
+// opaque, so it can be copied without blending.
 //
 // Pictures listed in the generated atlas.json (toppings and icons) are parts of a few large
 // pages: Get gives the page's texture, and MapToPicture turns texture coordinates within the
@@ -23,8 +24,10 @@ namespace qz {
 
 class Textures {
 public:
-    // `screen`: the pixels of what is drawn into, the most a picture is ever shown at.
-    Textures(SDL_Renderer* renderer, glm::ivec2 screen);
+    // `screen`: the pixels of what is drawn into, the most a picture is ever shown at; `density`:
+    // those pixels per logical screen pixel (a half-size window: 0.5), which every picture is
+    // scaled by as it loads.
+    Textures(SDL_Renderer* renderer, glm::ivec2 screen, float density = 1.0f);
     ~Textures();
     Textures(const Textures&) = delete;
     Textures& operator=(const Textures&) = delete;
@@ -72,13 +75,15 @@ private:
         std::string page;
         SDL_FRect uv; // the picture's rectangle in its page, 0..1
     };
-    SDL_Surface* FitToScreen(SDL_Surface* picture) const;
+    // Scaled by the density, and when `whole` also to fit the screen (an atlas page is not).
+    SDL_Surface* FitToScreen(SDL_Surface* picture, bool whole) const;
     SDL_Texture* Load(const std::string& path, bool fit);
     void ReadAtlas();
     const AtlasPart* PartOf(const std::string& path) const;
 
     SDL_Renderer* renderer_;
     glm::ivec2 screen_;
+    float density_;
     std::unordered_map<std::string, Picture> pictures_;
     std::unordered_map<SDL_Texture*, bool> opaque_;
     std::unordered_map<std::string, AtlasPart> atlas_;

@@ -275,6 +275,11 @@ TEST(Textures, PicturesFitTheScreenAreMarkedOpaqueAndGoWithTheirScene) {
     w.render->Render();
     EXPECT_EQ(t.PictureCount(), 1u);
     EXPECT_TRUE(Near(w.renderer->ReadPixel(540, 960), 128, 0, 0));
+
+    // A half-size window's pixels: every picture loads at half its size, and still fits.
+    Textures half(w.renderer->sdl(), {540, 960}, 0.5f);
+    EXPECT_EQ(Textures::SizeOf(half.Get("red")), glm::ivec2(50, 50));
+    EXPECT_EQ(Textures::SizeOf(half.Get("wide")), glm::ivec2(540, 240));
 }
 
 TEST(SpriteRenderer, SpritesOfOnePictureInOneSortingOrderAreDrawnInOneCall) {
