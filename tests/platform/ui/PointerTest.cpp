@@ -266,21 +266,23 @@ TEST(ScrollView, ElasticContentSpringsBackAndNormalizedPositionTracksTheEnds) {
 }
 
 TEST(ScrollView, AListAtRestSpringsBackWhenItsContentOrViewChanges) {
-    ListFixture f(10);
-    f.s.Frames(30); // at rest at the top
-    ASSERT_NEAR(f.y(), 0, 1e-3f);
-    // Moved out of bounds by code: it springs back.
-    f.content.GetComponent<RectTransform>()->SetAnchoredPosition({0, -150});
-    f.s.Frames(60);
-    EXPECT_NEAR(f.y(), 0, 1.0f);
-    // Rows go: the list is shorter than the view no more than it was, and stays in bounds at 0.
-    f.scroll.SetVerticalNormalizedPosition(0.0f);
-    f.s.Frames(30);
-    ASSERT_NEAR(f.y(), 600, 1.0f);
-    for (int i = 0; i < 6; ++i)
-        f.s.engine.Destroy(*f.content.children()[size_t(i)]);
-    f.s.Frames(60);
-    EXPECT_NEAR(f.y(), 0, 1.0f) << "the shorter list (400 in a 400 view) springs back to its top";
+    {
+        ListFixture f(10);
+        f.s.Frames(30); // at rest at the top
+        ASSERT_NEAR(f.y(), 0, 1e-3f);
+        // Moved out of bounds by code: it springs back.
+        f.content.GetComponent<RectTransform>()->SetAnchoredPosition({0, -150});
+        f.s.Frames(60);
+        EXPECT_NEAR(f.y(), 0, 1.0f);
+        // Rows go while the list stands at its bottom end: now as tall as the view, it springs back.
+        f.scroll.SetVerticalNormalizedPosition(0.0f);
+        f.s.Frames(30);
+        ASSERT_NEAR(f.y(), 600, 1.0f);
+        for (int i = 0; i < 6; ++i)
+            f.s.engine.Destroy(*f.content.children()[size_t(i)]);
+        f.s.Frames(60);
+        EXPECT_NEAR(f.y(), 0, 1.0f) << "the shorter list (400 in a 400 view) springs back to its top";
+    }
     // The view grows taller while the list stands at its bottom end: it springs back too.
     ListFixture g(10);
     g.scroll.SetVerticalNormalizedPosition(0.0f);
