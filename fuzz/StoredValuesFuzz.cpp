@@ -35,7 +35,7 @@ qz::KeyValueStore& Store() {
         std::string pattern = (std::filesystem::temp_directory_path() / "quenzy-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         std::string error;
-        auto opened = qz::KeyValueStore::Open(pattern, &error);
+        auto opened = qz::KeyValueStore::Open(pattern, "quenzy", &error);
         if (!opened) std::abort();
         return opened;
     }();

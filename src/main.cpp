@@ -14,11 +14,14 @@
 #include "app/App.h"
 #include "app/Demo.h"
 #include "app/Dump.h"
+#include "app/KeyHelpOverlay.h"
 #include "app/Script.h"
 #include "app/WindowRun.h"
+#include "platform/media/SyntheticCameras.h"
 #include "platform/render/Pictures.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
+#include "platform/services/LocalAdSettings.h"
 #include "platform/storage/DefaultDataDir.h"
 #include "platform/storage/ReadFile.h"
 
@@ -26,6 +29,7 @@ namespace {
 
 constexpr int kExitDataFolder = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitPlayFailed = 3; // a step of the scripted play could not run
 
 int UsageError(const std::string& message) {
     std::fprintf(stderr, "quenzy: %s\n", message.c_str());
@@ -43,13 +47,27 @@ constexpr size_t kMaxScriptBytes = size_t(16) << 20;
 // A day of frames at 60 a second.
 constexpr int kMaxQuitAfterFrames = 86400 * 60;
 
+// Writes the dump when `path` is set; false, with a line on stderr, when it cannot be written.
+bool WriteDump(App& app, const std::string& path) {
+    if (path.empty()) return true;
+    std::ofstream out(path, std::ios::binary);
+    // Stored text need not be UTF-8 (a kept-aside record); it is written with U+FFFD in its place.
+    out << DumpRun(app).dump(2, ' ', false, qz::ordered_json::error_handler_t::replace) << "\n";
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "quenzy: cannot write the dump \"%s\"\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Quenzy: a bubble-tea drink you tilt to sip"};
     bool headless = false, offline = false, events = false, window = false, notifications = false;
-    std::string dataDir = qz::DefaultDataDir(), clock, scriptPath, dumpPath, outDir = "quenzy-demo", artDir,
-                remoteConfig;
+    std::string dataDir = qz::DefaultDataDir(App::kName), clock, scriptPath, dumpPath, recordPath,
+                outDir = "quenzy-demo", artDir, remoteConfig;
     cli.add_flag("--headless", headless, "Run without a window, on a virtual clock");
     cli.add_flag("--window", window, "Run a script in a window (on the virtual clock), e.g. for screenshots");
     cli.add_option("--data-dir", dataDir, "Folder of the saved game")->capture_default_str();
@@ -57,14 +75,26 @@ int main(int argc, char** argv) {
         cli.add_option("--clock", clock, "Local wall clock at start, YYYY-MM-DDTHH:MM:SS");
     cli.add_flag("--offline", offline, "Report no network from the start");
     cli.add_option("--script", scriptPath, "Scripted play to run (JSON), headless only");
-    cli.add_option("--dump", dumpPath, "Where to write the dump when the script ends");
+    cli.add_option("--dump", dumpPath, "Where to write the dump when the script or the recorded play ends");
+    cli.add_option("--record", recordPath,
+                   "Record the play in the window as a script (on the virtual clock)");
     cli.add_option("--out", outDir, "Folder for the headless demo's screenshots")->capture_default_str();
     cli.add_option("--art", artDir,
                    "Folder of real art: its pictures replace the generated ones of the same path");
     cli.add_flag("--events", events, "Print the stored analytics events and exit");
+    std::string cameras;
+    bool refusePermissions = false;
+    cli.add_option("--cameras", cameras,
+                   "Synthetic cameras instead of the machine's: front,back | front | back | none");
+    cli.add_flag("--refuse-permissions", refusePermissions,
+                 "The player refuses every permission (the camera)");
     cli.add_flag("--notifications", notifications, "Print the scheduled notifications and exit");
     cli.add_option("--remote-config", remoteConfig,
                    "JSON file that stands for the remote-configuration server");
+    std::string ads;
+    cli.add_option("--ads", ads,
+                   "The local ad networks: KEY=VALUE,... with interstitial, rewarded, banner, app_open = "
+                   "fill | no-fill | display-fail, latency = seconds, consent = required | not-required");
     std::string quitAfterText;
     CLI::Option* quitOption = cli.add_option("--quit-after-frames", quitAfterText,
                                              "Quit after this many frames (for timing the start)");
@@ -88,11 +118,22 @@ int main(int argc, char** argv) {
     AppOptions options;
     options.dataDir = dataDir;
     options.offline = offline;
+    if (!cameras.empty() && !qz::SyntheticCameras::ParseList(cameras))
+        return UsageError("--cameras takes front,back | front | back | none, not \"" + cameras + "\"");
+    options.cameras = cameras;
+    options.refusePermissions = refusePermissions;
     options.remoteConfigFile = remoteConfig;
     options.desktopNotifications = true;
     if (clockOption->count() > 0) {
         options.clock = qz::WallClock::Parse(clock);
         if (!options.clock) return UsageError("--clock takes the local time as YYYY-MM-DDTHH:MM:SS");
+    }
+    if (!ads.empty()) {
+        std::vector<std::string> problems;
+        qz::LocalAdSettings check;
+        qz::ApplyLocalAdSettings(ads, check, problems);
+        if (!problems.empty()) return UsageError("--ads: " + problems.front());
+        options.ads = ads;
     }
     int quitAfterFrames = 0;
     if (quitOption->count() > 0) {
@@ -111,8 +152,18 @@ int main(int argc, char** argv) {
         if (!script) return UsageError(scriptPath + ": " + error);
         if (!window) headless = true;
     }
+    if (!recordPath.empty()) {
+        if (script) return UsageError("--record and --script exclude each other");
+        if (headless) return UsageError("--record records a play in a window, not --headless");
+        if (!HasDisplay()) return UsageError("--record needs a display");
+        // The recording's clock is pinned at its start, so the replay can begin where it began.
+        if (!options.clock) options.clock = qz::WallClock::LocalSeconds();
+    }
+    // A recorded play begins at its own clock unless the command line says otherwise.
+    if (script && script->clock && !options.clock) options.clock = script->clock;
     if (window && !HasDisplay()) return UsageError("--window needs a display");
-    if (!dumpPath.empty() && !script) return UsageError("--dump needs --script");
+    if (!dumpPath.empty() && !script && recordPath.empty())
+        return UsageError("--dump needs --script or --record");
     bool listing = events || notifications;
     if (events && notifications) return UsageError("--events and --notifications exclude each other");
     if (!headless && !listing && !HasDisplay()) {
@@ -133,6 +184,10 @@ int main(int argc, char** argv) {
     qz::Log::SetEcho(!script && !listing);
     if (events) return PrintEvents(*app);
     if (notifications) return PrintNotifications(*app);
+    if (!recordPath.empty()) {
+        if (!RecordWindow(*app, recordPath)) return kExitUsage;
+        return WriteDump(*app, dumpPath) ? 0 : kExitUsage;
+    }
     if (options.window && !script) return RunWindow(*app, quitAfterFrames);
     if (!script && quitAfterFrames > 0) {
         app->Start();
@@ -144,16 +199,12 @@ int main(int argc, char** argv) {
     if (!script) return RunDemo(*app, outDir);
 
     app->Start();
-    for (const ScriptStep& step : script->steps)
-        if (!RunStep(*app, step)) break;
-    if (!dumpPath.empty()) {
-        std::ofstream out(dumpPath, std::ios::binary);
-        // Stored text need not be UTF-8 (a kept-aside record); it is written with U+FFFD in its place.
-        out << DumpRun(*app).dump(2, ' ', false, qz::ordered_json::error_handler_t::replace) << "\n";
-        if (!out) {
-            std::fprintf(stderr, "quenzy: cannot write the dump \"%s\"\n", dumpPath.c_str());
-            return kExitUsage;
-        }
-    }
-    return 0;
+    // A play recorded with the keyboard tilt had the key help over it; the replay has it too.
+    if (script->keyboardTilt) AddKeyHelpOverlay(app->engine(), app->accelerometers().keyboardTilt());
+    std::string failure;
+    const bool played = RunScript(*app, script->steps, &failure);
+    if (!played) std::fprintf(stderr, "quenzy: %s\n", failure.c_str());
+    // The dump is written also after a failed step: it shows where the play stopped.
+    if (!WriteDump(*app, dumpPath)) return kExitUsage;
+    return played ? 0 : kExitPlayFailed;
 }

@@ -20,16 +20,30 @@ public:
     // Offers an interstitial before `OnFinish`, which runs once (then the input is unlocked),
     // inside the call or when the ad ends. `placement` and `isSpam` are not used.
     void ShowInterstitial(const std::string& placement, std::function<void()> OnFinish, bool isSpam);
+    // Offers a rewarded ad: `OnFinish` grants the reward, `OnFail` says none was earned; exactly
+    // one of them runs, once (then the input is unlocked), inside the call or when the ad ends.
+    // With `isMkt` set `OnFinish` runs at once, without an ad. `nameEvent` is the placement in
+    // the rewarded reports.
+    void ShowRewardedAd(const std::string& nameEvent, std::function<void()> OnFinish,
+                        std::function<void()> OnFail);
     // Requests a banner at the bottom: sets the banner clock going from 0, then asks the
     // secondary network (collapsible banner) or the mediation network, as the ads settings say.
-    // Neither network wrapper shows banners yet, so the request is only logged.
     void ShowBanner();
+    // Shows the secondary network's banner view, making and loading one first if there is none.
+    void HideBanner();
     // Activates the block panel and lifts it after 2 s of game time at the latest.
     void BlockControl();
     // The same, lifted after `time` s of game time.
     void BlockControlAOA(float time);
     // Cancels every routine of the facade (so every pending unlock) and lifts the block panel.
     void UnlockControl();
+    void ShowAOA() {}
+    void DropAOA() {}
+    void HideMrec() {}
+
+    // The next banner request after a failure, `delay` s of game time from now, from the
+    // secondary network or the mediation network. A new ShowBanner cancels it.
+    void ScheduleBannerRetry(float delay, bool secondary);
 
     bool isIOS = false;       // selects the iOS ad units of the mediation network; false on Android
     bool isCDPR_CCPA = false; // not read
@@ -38,4 +52,10 @@ public:
     bool _isShowBanner = false;                // a banner was requested; runs the banner clock; never cleared
     // Capping clock: s of game time since the last full-screen ad ended, or since creation.
     float _timeWatchAdsLastest = 0;
+    // Consecutive banner load failures of either network since the last loaded banner or
+    // ShowBanner; the retry waits as the interstitial's does (2, 4, 8, 16, 16, ... s).
+    int bannerRetryAttempt = 0;
+
+private:
+    void RequestBanner(bool secondary);
 };

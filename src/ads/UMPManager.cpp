@@ -13,3 +13,11 @@ void UMPManager::InitUMP(std::function<void()> callback, std::function<void()> p
     _pauseFunc = std::move(pauseFunc);
     _resumeFunc = std::move(resumeFunc);
 }
+
+void UMPManager::PauseGame() {
+    if (_pauseFunc) _pauseFunc();
+}
+
+void UMPManager::ResumeGame() {
+    if (_resumeFunc) _resumeFunc();
+}

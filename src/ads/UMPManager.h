@@ -1,6 +1,6 @@
 #pragma once
 // Holds the callbacks of a consent step. The consent step itself is run by the app-open ad
-// manager; nothing hands callbacks here yet, so nothing runs them.
+// manager; nothing hands callbacks here, so nothing runs them.
 
 #include <functional>
 #include <string>
@@ -23,4 +23,10 @@ public:
     std::function<void()> _callback;
     std::function<void()> _pauseFunc;
     std::function<void()> _resumeFunc;
+
+private:
+    void Init() {}
+    // Run the stored pause or resume callback, when one is stored.
+    void PauseGame();
+    void ResumeGame();
 };

@@ -1,18 +1,25 @@
 #include "app/App.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/media/SyntheticCameras.h"
+#include "platform/media/V4l2Cameras.h"
+#include "platform/render/Pictures.h"
+#include "platform/runtime/DataPaths.h"
+#include "platform/runtime/Guid.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
 #include "platform/services/Services.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/Fonts.h"
 #include "scenes/Scenes.h"
 
 std::unique_ptr<App> App::Create(const AppOptions& options, std::string* error) {
     std::string why;
-    std::unique_ptr<qz::KeyValueStore> store = qz::KeyValueStore::Open(options.dataDir, &why);
+    std::unique_ptr<qz::KeyValueStore> store = qz::KeyValueStore::Open(options.dataDir, kName, &why);
     if (!store) {
         if (error) *error = "cannot use the data folder \"" + options.dataDir + "\": " + why;
         return nullptr;
@@ -27,6 +34,13 @@ std::unique_ptr<App> App::Create(const AppOptions& options, std::string* error) 
         if (error) *error = "cannot keep notifications in \"" + store->Path() + "\": " + why;
         return nullptr;
     }
+    // The pictures, sounds and fonts the game ships with, found from the program's own folder.
+    const qz::DataPaths paths = qz::FindDataPaths(kName);
+    if (!paths.assets.empty() && paths.assets != qz::Pictures::AssetDir())
+        qz::Pictures::SetAssetDir(paths.assets);
+    if (!paths.fonts.empty() && paths.fonts != qz::Fonts::FontDir()) qz::Fonts::SetFontDir(paths.fonts);
+    qz::Log::Info("game files: pictures and sounds from \"{}\", fonts from \"{}\"", qz::Pictures::AssetDir(),
+                  qz::Fonts::FontDir());
     std::unique_ptr<App> app(
         new App(options, std::move(store), std::move(analytics), std::move(notifications)));
     if (options.window && !app->renderer_) {
@@ -52,22 +66,24 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
     if (options_.window) {
         qz::WindowOptions window;
         window.vsync = options_.vsync;
+        window.title = kTitle;
         renderer_ = qz::Renderer::OpenWindow(window);
         if (!renderer_) return;
         windowEvents_ = std::make_unique<qz::WindowEvents>(e, *renderer_);
+        windowEvents_->screenshotPrefix = kName;
     } else {
         scriptPointer_ = std::make_unique<qz::ScriptPointer>();
-        e.AddSystem(scriptPointer_.get());
+        e.AddSystem(scriptPointer_.get(), qz::SystemOrder::ScriptPointer);
     }
     accelerometers_ = std::make_unique<qz::AccelerometerSystem>(e);
-    e.AddSystem(accelerometers_.get());
+    e.AddSystem(accelerometers_.get(), qz::SystemOrder::Accelerometer);
     accelerometers_->Choose(options_.window);
     if (windowEvents_)
         windowEvents_->AddKeyListener([this](const SDL_KeyboardEvent& key) { accelerometers_->OnKey(key); });
     ui_ = std::make_unique<qz::UiSystem>(e);
     physics_ = std::make_unique<qz::PhysicsWorld>(e);
-    e.AddSystem(physics_.get());
-    audio_ = std::make_unique<qz::AudioSystem>(*engine_);
+    e.AddSystem(physics_.get(), qz::SystemOrder::Physics);
+    audio_ = std::make_unique<qz::AudioSystem>(*engine_, qz::Pictures::AssetDir());
     tweens_ = std::make_unique<qz::TweenSystem>(*engine_);
     animators_ = std::make_unique<qz::AnimatorSystem>(*engine_);
     if (renderer_) render_ = std::make_unique<qz::RenderSystem>(e, *renderer_);
@@ -78,17 +94,52 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
     if (options_.offline) network_.SetOverride(false);
 
     qz::Prefs::Use(store_.get());
+    permissions_.SetPlayerGrants(!options_.refusePermissions);
+    if (options_.window && options_.cameras.empty())
+        cameras_ = std::make_unique<qz::Cameras>(std::make_unique<qz::V4l2Cameras>());
+    else if (!UseSyntheticCameras(options_.cameras.empty() ? "front,back" : options_.cameras))
+        UseSyntheticCameras("none");
+    qz::Media::Use(cameras_.get());
     adUnits_ = qz::LoadAdUnitSettings(options_.dataDir + "/" + qz::AdUnitSettings::kFileName);
-    mediation_ = std::make_unique<qz::LocalMediation>(*engine_, qz::LocalMediationSettings{},
-                                                      [this] { return network_.IsReachable(); });
-    SetUpAnalytics();
-    e.AddSystem(notifications_.get());
-    if (options_.desktopNotifications) {
-        desktop_ = std::make_unique<qz::DesktopNotifier>(e, "Quenzy");
-        notifications_->UseDesktop(desktop_.get());
+    adSettings_ = qz::LoadLocalAdSettings(options_.dataDir + "/" + qz::LocalAdSettings::kFileName);
+    if (!options_.ads.empty()) {
+        std::vector<std::string> problems;
+        qz::ApplyLocalAdSettings(options_.ads, adSettings_, problems);
+        for (const std::string& p : problems)
+            qz::Log::Warning("--ads: {}; kept the default", p);
     }
-    qz::Device::Use({&network_, &haptics_, &screens_, notifications_.get()});
-    qz::Services::Use({analytics_.get(), mediation_.get(), &adUnits_, remoteConfig_.get(), crashes_.get()});
+    // Ids follow the clock at the start, so a play started at the same time (a replay, a test)
+    // makes the same ids.
+    qz::SeedGuids(uint64_t(qz::WallClock::LocalSeconds()) ^ kGuidSeed);
+    attribution_ = std::make_unique<qz::LocalAttribution>(*store_);
+    auto reachable = [this] { return network_.IsReachable(); };
+    mediation_ = std::make_unique<qz::LocalMediation>(*engine_, adSettings_, reachable);
+    secondary_ = std::make_unique<qz::LocalSecondaryAds>(*engine_, adSettings_, reachable);
+    consent_ = std::make_unique<qz::LocalConsent>(*engine_, adSettings_, *store_, reachable);
+    qz::Services::Set services;
+    services.analytics = analytics_.get();
+    services.mediation = mediation_.get();
+    services.adUnits = &adUnits_;
+    services.attribution = attribution_.get();
+    services.secondary = secondary_.get();
+    services.consent = consent_.get();
+    SetUpAnalytics();
+    e.AddSystem(notifications_.get(), qz::SystemOrder::Notifications);
+    if (options_.desktopNotifications) {
+        desktop_ = std::make_unique<qz::DesktopNotifier>(e, kTitle);
+        // Icons are resources of the game's pictures, under "notify/".
+        notifications_->UseDesktop(desktop_.get(), [](const std::string& resource) {
+            std::string path = "notify/" + resource;
+            std::error_code ec;
+            return qz::Pictures::Exists(path)
+                       ? std::filesystem::absolute(qz::Pictures::FileOf(path), ec).string()
+                       : std::string();
+        });
+    }
+    qz::Device::Use({&network_, &haptics_, &screens_, &permissions_, notifications_.get()});
+    services.remoteConfig = remoteConfig_.get();
+    services.crashes = crashes_.get();
+    qz::Services::Use(services);
     RegisterScenes(*engine_);
 }
 
@@ -97,11 +148,11 @@ void App::SetUpAnalytics() {
     crashes_ = std::make_unique<qz::CrashReporter>(options_.dataDir);
     qz::AnalyticsSettings settings =
         qz::LoadAnalyticsSettings(options_.dataDir + "/" + qz::AnalyticsSettings::kFileName);
-    serviceAnswers_ = std::make_unique<qz::ServiceAnswers>(e);
+    serviceAnswers_ = std::make_unique<qz::AnswerQueue>(e, qz::SystemOrder::ServiceAnswers);
     analytics_->SetSettings(settings);
     analytics_->UseAnswers(serviceAnswers_.get());
     analytics_->UseCrashReporter(crashes_.get());
-    e.AddSystem(analytics_.get());
+    e.AddSystem(analytics_.get(), qz::SystemOrder::Analytics);
     remoteConfig_ = qz::RemoteConfig::Open(
         store_->Db(), *serviceAnswers_, [this] { return network_.IsReachable(); }, nullptr);
     if (!remoteConfig_) return;
@@ -121,6 +172,8 @@ App::~App() {
     serviceAnswers_.reset();
     engine_->RemoveSystem(analytics_.get());
     engine_->RemoveSystem(notifications_.get());
+    consent_.reset();
+    secondary_.reset();
     mediation_.reset();
     animators_.reset();
     tweens_.reset();
@@ -129,10 +182,12 @@ App::~App() {
     engine_.reset();
     qz::Prefs::Use(nullptr);
     qz::Device::Use({});
+    qz::Media::Use(nullptr);
     qz::Services::Use({});
 }
 
 void App::Start() {
+    setupLogLines_ = qz::Log::Lines().size();
     // What fell due while the game was closed, before the game replaces its schedule.
     notifications_->TakeMissed(qz::WallClock::LocalSeconds());
     analytics_->BeginRun();
@@ -153,10 +208,33 @@ bool App::Screenshot(const std::string& path) {
     return render_->Screenshot(path);
 }
 
-void App::SetPointerHeld(bool held) {
-    if (scriptPointer_) scriptPointer_->Set(held, qz::Input::Get().pointer.position);
+bool App::SetPointerHeld(bool held) {
+    if (!scriptPointer_) return false;
+    scriptPointer_->Set(held, scriptPointer_->position());
+    return true;
+}
+
+bool App::MovePointer(glm::vec2 position) {
+    if (!scriptPointer_) return false;
+    scriptPointer_->Move(position);
+    return true;
 }
 
 glm::vec2 App::Gravity() const {
     return physics_->gravity();
+}
+
+bool App::UseSyntheticCameras(const std::string& list) {
+    std::optional<std::vector<qz::CameraDevice>> devices = qz::SyntheticCameras::ParseList(list);
+    if (!devices) {
+        qz::Log::Error("cameras \"{}\": not a list of front and back", list);
+        return false;
+    }
+    qz::Engine* engine = engine_.get();
+    auto backend = std::make_unique<qz::SyntheticCameras>(*devices, [engine] { return engine->time.time; });
+    if (cameras_)
+        cameras_->UseBackend(std::move(backend));
+    else
+        cameras_ = std::make_unique<qz::Cameras>(std::move(backend));
+    return true;
 }

@@ -13,10 +13,12 @@
 #include "platform/device/DesktopNotifier.h"
 #include "platform/device/Haptics.h"
 #include "platform/device/LocalNotifications.h"
+#include "platform/device/Permissions.h"
 #include "platform/device/Reachability.h"
 #include "platform/device/SystemScreens.h"
 #include "platform/input/AccelerometerSystem.h"
 #include "platform/input/ScriptPointer.h"
+#include "platform/media/Cameras.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
@@ -24,10 +26,14 @@
 #include "platform/runtime/Engine.h"
 #include "platform/services/AdUnitSettings.h"
 #include "platform/services/AnalyticsService.h"
+#include "platform/services/AnswerQueue.h"
 #include "platform/services/CrashReporter.h"
+#include "platform/services/LocalAdSettings.h"
+#include "platform/services/LocalAttribution.h"
+#include "platform/services/LocalConsent.h"
 #include "platform/services/LocalMediation.h"
+#include "platform/services/LocalSecondaryAds.h"
 #include "platform/services/RemoteConfig.h"
-#include "platform/services/ServiceAnswers.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/UiSystem.h"
 
@@ -39,6 +45,11 @@ struct AppOptions {
     bool vsync = true;                 // a window waits for the display between frames
     std::string remoteConfigFile;      // stands for the remote-configuration server (else the settings')
     bool desktopNotifications = false; // show due notifications on the desktop too (else only logged)
+    std::string ads;                   // the local ad networks' behaviour, "interstitial=fill,latency=2"
+    // Synthetic cameras ("front,back", "front", "none"); empty: the machine's cameras in a
+    // window, a front and a rear synthetic camera headless.
+    std::string cameras;
+    bool refusePermissions = false; // the player refuses every permission asked for
 };
 
 class App {
@@ -48,8 +59,11 @@ public:
     static std::unique_ptr<App> Create(const AppOptions& options, std::string* error);
     ~App();
 
-    // Starts the loading scene.
+    // Starts the loading scene. The log lines before it are the set-up's.
     void Start();
+    // How many of the log's lines the set-up wrote (what this machine offered: window, sensor,
+    // audio, settings files), before the play began.
+    size_t setupLogLines() const { return setupLogLines_; }
     // One frame of `dt` seconds (unscaled); headless runs pass the virtual frame time.
     void Frame(float dt);
     // Draws the current frame and saves it as PNG.
@@ -61,6 +75,10 @@ public:
     qz::KeyValueStore& store() { return *store_; }
     qz::Reachability& network() { return network_; }
     qz::Haptics& haptics() { return haptics_; }
+    qz::Permissions& permissions() { return permissions_; }
+    qz::Cameras& cameras() { return *cameras_; }
+    // Synthetic cameras from a list ("front,back", "none") from now on; false for a bad list.
+    bool UseSyntheticCameras(const std::string& list);
     qz::AnalyticsService& analytics() { return *analytics_; }
     qz::RemoteConfig& remoteConfig() { return *remoteConfig_; }
     qz::CrashReporter& crashes() { return *crashes_; }
@@ -70,12 +88,23 @@ public:
     qz::WindowEvents* windowEvents() { return windowEvents_.get(); }
     // The drawing phase; in headless runs null until the first screenshot.
     qz::RenderSystem* render() { return render_.get(); }
-    // Presses or releases the primary pointer from the next frame on (headless runs).
-    void SetPointerHeld(bool held);
+    // Press, release or move the primary pointer from the next frame on; false in a window run,
+    // where the pointer is the mouse.
+    bool SetPointerHeld(bool held);
+    bool MovePointer(glm::vec2 position); // reference pixels, y down
     qz::LocalMediation& mediation() { return *mediation_; }
+    qz::LocalAttribution& attribution() { return *attribution_; }
+    qz::LocalSecondaryAds& secondaryAds() { return *secondary_; }
+    qz::LocalConsent& consent() { return *consent_; }
+    // How the local ad networks and consent behave; a change applies from the next request.
+    qz::LocalAdSettings& adSettings() { return adSettings_; }
     const AppOptions& options() const { return options_; }
 
     static constexpr float kHeadlessFrame = 1.0f / 60.0f; // virtual frame time, s
+    static constexpr uint64_t kGuidSeed = 0x5eed;         // mixed with the start clock for the run's ids
+    // The game's name, as the platform is told it.
+    static constexpr const char* kName = "quenzy";  // data folder, its database, installed files
+    static constexpr const char* kTitle = "Quenzy"; // the window, the desktop's notifications
 
 private:
     App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
@@ -85,11 +114,14 @@ private:
     void SetUpAnalytics();
 
     AppOptions options_;
+    size_t setupLogLines_ = 0;
     // Declared first so it goes last: components may still write on teardown.
     std::unique_ptr<qz::KeyValueStore> store_;
     qz::Reachability network_;
     qz::Haptics haptics_;
     qz::SystemScreens screens_;
+    qz::Permissions permissions_;
+    std::unique_ptr<qz::Cameras> cameras_;
     std::unique_ptr<qz::AnalyticsService> analytics_;
     std::unique_ptr<qz::LocalNotifications> notifications_;
     std::unique_ptr<qz::CrashReporter> crashes_;
@@ -107,9 +139,13 @@ private:
     std::unique_ptr<qz::RenderSystem> render_;
     // The mediation network stand-in answers on the main loop, so it goes before the engine too.
     qz::AdUnitSettings adUnits_;
+    qz::LocalAdSettings adSettings_;
+    std::unique_ptr<qz::LocalAttribution> attribution_;
     std::unique_ptr<qz::LocalMediation> mediation_;
+    std::unique_ptr<qz::LocalSecondaryAds> secondary_;
+    std::unique_ptr<qz::LocalConsent> consent_;
     // The analytics service's asynchronous answers, and those of its remote configuration.
-    std::unique_ptr<qz::ServiceAnswers> serviceAnswers_;
+    std::unique_ptr<qz::AnswerQueue> serviceAnswers_;
     std::unique_ptr<qz::RemoteConfig> remoteConfig_;
     std::unique_ptr<qz::DesktopNotifier> desktop_;
 };

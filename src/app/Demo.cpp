@@ -22,7 +22,9 @@ struct DemoStep {
     const char* screenshot; // saved after the steps; null for none
 };
 
-// Boot, the menu, a drink picked and poured, tipped up to drink it dry, then shaken to refill.
+// Boot, the menu, a drink picked and poured, tipped up to drink it dry, then shaken to refill;
+// then a drink of the player's own built from the DIY gallery and saved into it; back in the
+// menu a chat turn and a video call.
 const DemoStep kDemo[] = {
     {"the loading screen fills its bar", R"js([{"wait": 1.0}])js", "01-loading.png"},
     {"the menu opens", R"js([{"wait": 6.5}])js", "02-menu.png"},
@@ -41,6 +43,38 @@ const DemoStep kDemo[] = {
          {"accel": [-3, 0, 0]}, {"frames": 1}, {"accel": [3, 0, 0]}, {"frames": 1}, {"accel": [-3, 0, 0]}, {"frames": 1},
          {"accel": [3, 0, 0]}, {"frames": 1}, {"accel": [0, -1, 0]}, {"wait": 4.0}])js",
      "09-refilling.png"},
+    {"back to the menu", R"js([{"tap": "Btn_Back"}, {"wait": 1.0}])js", nullptr},
+    {"tap DIY: the gallery of saved drinks", R"js([{"tap": "Btn_DIYMode"}, {"wait": 1.0}])js",
+     "10-gallery.png"},
+    {"add a drink and pick milk 3",
+     R"js([{"tap": "btn_addDIY"}, {"wait": 0.5}, {"tap": "SelectMilk(3)"}, {"wait": 0.5}])js", "11-milk.png"},
+    {"confirm and hold a finger down to pour",
+     R"js([{"tap": "Btn_OK_DIY"}, {"wait": 0.5}, {"hold": true}, {"wait": 3.0}])js", "12-pour.png"},
+    {"keep holding until the cup is full", R"js([{"wait": 6.0}, {"hold": false}, {"wait": 0.6}])js",
+     "13-toppings.png"},
+    {"drop in seventeen toppings",
+     R"js([{"tap": "Btn_InstantiateTopping(0)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(1)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(2)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(3)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(4)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(5)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(0)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(1)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(2)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(3)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(4)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(5)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(0)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(1)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(2)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(3)"}, {"frames": 4}, {"tap": "Btn_InstantiateTopping(4)"}, {"frames": 4}, {"wait": 1.0}])js",
+     "14-shake.png"},
+    {"shake to mix: the finished drink",
+     R"js([{"accel": [3, -1, 0]}, {"frames": 1}, {"accel": [-3, -1, 0]}, {"frames": 1}, {"accel": [3, -1, 0]}, {"frames": 1}, {"accel": [-3, -1, 0]}, {"frames": 1}, {"accel": [3, -1, 0]}, {"frames": 1}, {"accel": [-3, -1, 0]}, {"frames": 1}, {"accel": [3, -1, 0]}, {"frames": 1}, {"accel": [-3, -1, 0]}, {"frames": 1}, {"accel": [3, -1, 0]}, {"frames": 1}, {"accel": [-3, -1, 0]}, {"frames": 1}, {"accel": [3, -1, 0]}, {"frames": 1}, {"accel": [-3, -1, 0]}, {"frames": 1}, {"accel": [3, -1, 0]}, {"frames": 1}, {"accel": [-3, -1, 0]}, {"frames": 1}, {"accel": [3, -1, 0]}, {"frames": 1}, {"accel": [-3, -1, 0]}, {"frames": 1}, {"accel": [3, -1, 0]}, {"frames": 1}, {"accel": [-3, -1, 0]}, {"frames": 1}, {"accel": [3, -1, 0]}, {"frames": 1}, {"accel": [-3, -1, 0]}, {"frames": 1}, {"accel": [3, -1, 0]}, {"frames": 1}, {"accel": [0, -1, 0]}, {"wait": 1.0}])js",
+     "15-finished.png"},
+    {"save it: the new drink opens to drink", R"js([{"tap": "Btn_DoneDIY"}, {"wait": 10.0}])js",
+     "16-own-drink.png"},
+    {"back to the menu's gallery",
+     R"js([{"tap": "Btn_Back"}, {"wait": 1.0}, {"tap": "Btn_DIYMode"}, {"wait": 1.0}])js",
+     "17-gallery-one.png"},
+    {"back home, then Chat: ask Mochi a question",
+     R"js([{"tap": "Btn_BackToMenu"}, {"wait": 1.0}, {"tap": "Btn_ChatMode"}, {"wait": 0.5}, {"tap": "AddChat(1)"},
+         {"frames": 2}])js",
+     "18-chat-typing.png"},
+    {"a second later Mochi's answer is in", R"js([{"wait": 1.2}])js", "19-chat-answer.png"},
+    {"back, then Video Call: Mochi rings",
+     R"js([{"tap": "Btn_BackToMenu"}, {"wait": 0.5}, {"tap": "Btn_VideoMode"}, {"wait": 0.5},
+         {"tap": "OnItemClick(0)"}, {"wait": 1.5}])js",
+     "20-ringing.png"},
+    {"answer: the call, with the front camera in the corner",
+     R"js([{"tap": "OnButtonAnswerClick"}, {"wait": 1.5}])js", "21-call.png"},
+    {"end the call: back on the list", R"js([{"tap": "OnEndCall"}, {"wait": 0.5}])js", nullptr},
 };
 
 } // namespace
@@ -65,7 +99,11 @@ int RunDemo(App& app, const std::string& outDir) {
             return 1;
         }
         for (const ScriptStep& step : script->steps) {
-            RunStep(app, step);
+            std::string why;
+            if (RunStep(app, step, &why) == StepOutcome::Failed) {
+                std::fprintf(stderr, "quenzy: demo step \"%s\": %s\n", d.say, why.c_str());
+                return 3;
+            }
             if (app.engine().ActiveSceneName() != scene) {
                 scene = app.engine().ActiveSceneName();
                 std::printf("[%6.2f s] scene \"%s\"\n", app.engine().time.time, scene.c_str());

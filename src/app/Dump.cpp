@@ -67,9 +67,25 @@ ordered_json DumpRun(App& app) {
         store[key] = StoredValue(value);
     out["store"] = std::move(store);
 
-    ordered_json log = ordered_json::array();
-    for (const qz::LogLine& l : qz::Log::Lines())
-        log.push_back(std::string(qz::Log::KindName(l.kind)) + ": " + l.text);
+    // What the game asked of the haptics service, in order.
+    ordered_json haptics = ordered_json::array();
+    for (const qz::HapticCall& c : app.haptics().Calls()) {
+        if (c.kind == qz::HapticCallKind::Haptic)
+            haptics.push_back(qz::HapticTypeName(c.type));
+        else
+            haptics.push_back(c.kind == qz::HapticCallKind::DefaultVibration ? "default_vibration"
+                                                                             : "device_vibration");
+    }
+    out["haptics"] = std::move(haptics);
+
+    // The set-up's lines apart: they differ from machine to machine and between a window and a
+    // headless run, while the play's lines are the same wherever it is replayed.
+    ordered_json setup = ordered_json::array(), log = ordered_json::array();
+    const std::vector<qz::LogLine>& lines = qz::Log::Lines();
+    for (size_t i = 0; i < lines.size(); ++i)
+        (i < app.setupLogLines() ? setup : log)
+            .push_back(std::string(qz::Log::KindName(lines[i].kind)) + ": " + lines[i].text);
+    out["setup"] = std::move(setup);
     out["log"] = std::move(log);
     return out;
 }

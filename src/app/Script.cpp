@@ -1,11 +1,15 @@
 #include "app/Script.h"
 
+#include <SDL_keyboard.h>
+
 #include "app/App.h"
 #include "app/Taps.h"
 #include "platform/input/Input.h"
+#include "platform/media/SyntheticCameras.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
 #include "platform/services/AnalyticsService.h"
+#include "platform/services/LocalAdSettings.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/storage/Json.h"
 
@@ -59,6 +63,13 @@ bool ParseStep(const ordered_json& j, size_t i, ScriptStep& s, std::string* erro
         s.text = v.get<std::string>();
         return true;
     }
+    if (key == "key") {
+        if (!v.is_string() || SDL_GetKeyFromName(v.get<std::string>().c_str()) == SDLK_UNKNOWN)
+            return Fail(error, i, "\"key\" takes a key's name, such as \"H\" or \"Space\"");
+        s.kind = Kind::Key;
+        s.text = v.get<std::string>();
+        return true;
+    }
     if (key == "dependency_status") {
         if (!v.is_string() || !qz::DependencyStatusFromName(v.get<std::string>()))
             return Fail(error, i,
@@ -84,6 +95,14 @@ bool ParseStep(const ordered_json& j, size_t i, ScriptStep& s, std::string* erro
     if (key == "network") return wantBool(Kind::Network);
     if (key == "focus") return wantBool(Kind::Focus);
     if (key == "pause") return wantBool(Kind::Pause);
+    if (key == "permissions") return wantBool(Kind::Permissions);
+    if (key == "cameras") {
+        if (!v.is_string() || !qz::SyntheticCameras::ParseList(v.get<std::string>()))
+            return Fail(error, i, "\"cameras\" takes \"front,back\", \"front\", \"back\" or \"none\"");
+        s.kind = Kind::Cameras;
+        s.text = v.get<std::string>();
+        return true;
+    }
     if (key == "quit") {
         if (v != true) return Fail(error, i, "\"quit\" takes true");
         s.kind = Kind::Quit;
@@ -96,6 +115,13 @@ bool ParseStep(const ordered_json& j, size_t i, ScriptStep& s, std::string* erro
         s.accel = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
         return true;
     }
+    if (key == "pointer") {
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+            return Fail(error, i, "\"pointer\" takes [x, y] in screen pixels");
+        s.kind = Kind::Pointer;
+        s.point = {v[0].get<float>(), v[1].get<float>()};
+        return true;
+    }
     if (key == "clock") {
         std::optional<int64_t> t = v.is_string() ? qz::WallClock::Parse(v.get<std::string>()) : std::nullopt;
         if (!t) return Fail(error, i, "\"clock\" takes \"YYYY-MM-DDTHH:MM:SS\"");
@@ -103,7 +129,80 @@ bool ParseStep(const ordered_json& j, size_t i, ScriptStep& s, std::string* erro
         s.clock = *t;
         return true;
     }
+    if (key == "ads" || key == "consent") {
+        std::vector<std::string> problems;
+        qz::LocalAdSettings scratch;
+        if (key == "ads")
+            qz::ApplyLocalAdSettings(v, scratch, problems);
+        else
+            qz::ApplyConsentSetting(v, scratch, problems);
+        if (!problems.empty()) return Fail(error, i, problems.front());
+        s.kind = key == "ads" ? Kind::Ads : Kind::Consent;
+        s.text = qz::DumpJson(v);
+        return true;
+    }
     return Fail(error, i, "unknown step \"" + key + "\"");
+}
+
+ordered_json StepToJson(const ScriptStep& s) {
+    switch (s.kind) {
+    case Kind::Wait:
+        return {{"wait", s.seconds}};
+    case Kind::Frames:
+        return {{"frames", s.frames}};
+    case Kind::Tap:
+        return {{"tap", s.text}};
+    case Kind::Hold:
+        return {{"hold", s.flag}};
+    case Kind::Pointer:
+        return {{"pointer", {s.point.x, s.point.y}}};
+    case Kind::Key:
+        return {{"key", s.text}};
+    case Kind::Accel:
+        return {{"accel", {s.accel.x, s.accel.y, s.accel.z}}};
+    case Kind::Network:
+        return {{"network", s.flag}};
+    case Kind::Focus:
+        return {{"focus", s.flag}};
+    case Kind::Pause:
+        return {{"pause", s.flag}};
+    case Kind::Clock:
+        return {{"clock", qz::WallClock::Format(s.clock)}};
+    case Kind::Screenshot:
+        return {{"screenshot", s.text}};
+    case Kind::DependencyStatus:
+        return {{"dependency_status", s.text}};
+    case Kind::RemoteConfig:
+        return {{"remote_config", s.text}};
+    case Kind::Crash:
+        return {{"crash", s.text}};
+    case Kind::Cameras:
+        return {{"cameras", s.text}};
+    case Kind::Permissions:
+        return {{"permissions", s.flag}};
+    case Kind::Ads:
+        return {{"ads", qz::ParseJson(s.text, nullptr).value_or(ordered_json::object())}};
+    case Kind::Consent:
+        return {{"consent", qz::ParseJson(s.text, nullptr).value_or(ordered_json())}};
+    case Kind::Quit:
+        return {{"quit", true}};
+    }
+    return {};
+}
+
+// A key pressed in the window, as SDL reports it.
+SDL_KeyboardEvent KeyDown(const std::string& name) {
+    SDL_KeyboardEvent key{};
+    key.type = SDL_KEYDOWN;
+    key.state = SDL_PRESSED;
+    key.keysym.sym = SDL_GetKeyFromName(name.c_str());
+    key.keysym.scancode = SDL_GetScancodeFromKey(key.keysym.sym);
+    return key;
+}
+
+bool Failed(std::string* why, const std::string& text) {
+    if (why) *why = text;
+    return false;
 }
 
 } // namespace
@@ -120,6 +219,21 @@ std::optional<Script> ParseScript(const std::string& text, std::string* error) {
         return std::nullopt;
     }
     Script script;
+    if (json->contains("clock")) {
+        const ordered_json& c = (*json)["clock"];
+        script.clock = c.is_string() ? qz::WallClock::Parse(c.get<std::string>()) : std::nullopt;
+        if (!script.clock) {
+            if (error) *error = "the script's \"clock\" takes \"YYYY-MM-DDTHH:MM:SS\"";
+            return std::nullopt;
+        }
+    }
+    if (json->contains("keyboard_tilt")) {
+        if (!(*json)["keyboard_tilt"].is_boolean()) {
+            if (error) *error = "the script's \"keyboard_tilt\" takes true or false";
+            return std::nullopt;
+        }
+        script.keyboardTilt = (*json)["keyboard_tilt"].get<bool>();
+    }
     const ordered_json& steps = (*json)["steps"];
     for (size_t i = 0; i < steps.size(); ++i) {
         ScriptStep s;
@@ -129,35 +243,54 @@ std::optional<Script> ParseScript(const std::string& text, std::string* error) {
     return script;
 }
 
-void WaitGameTime(App& app, double seconds) {
+ordered_json ScriptToJson(const Script& script) {
+    ordered_json out = ordered_json::object();
+    if (script.clock) out["clock"] = qz::WallClock::Format(*script.clock);
+    if (script.keyboardTilt) out["keyboard_tilt"] = true;
+    ordered_json steps = ordered_json::array();
+    for (const ScriptStep& s : script.steps)
+        steps.push_back(StepToJson(s));
+    out["steps"] = std::move(steps);
+    return out;
+}
+
+bool WaitGameTime(App& app, double seconds) {
     qz::Engine& e = app.engine();
     double end = e.time.time + seconds;
     double giveUp = e.time.unscaledTime + seconds + kWaitSlackSeconds;
     // The slack keeps sums of frame times that should land on the end from falling a frame short.
     while (e.time.time + 1e-6 < end) {
-        if (e.time.unscaledTime > giveUp) {
-            qz::Log::Warning("script wait of {} s gave up: game time stood still", seconds);
-            return;
-        }
+        if (e.time.unscaledTime > giveUp) return false;
         app.Frame(App::kHeadlessFrame);
     }
+    return true;
 }
 
-bool RunStep(App& app, const ScriptStep& s) {
+StepOutcome RunStep(App& app, const ScriptStep& s, std::string* why) {
     qz::Engine& e = app.engine();
+    bool ok = true;
     switch (s.kind) {
     case Kind::Wait:
-        WaitGameTime(app, s.seconds);
+        if (!WaitGameTime(app, s.seconds))
+            ok =
+                Failed(why, "the wait of " + std::to_string(s.seconds) + " s gave up: game time stood still");
         break;
     case Kind::Frames:
         for (int64_t i = 0; i < s.frames; ++i)
             app.Frame(App::kHeadlessFrame);
         break;
     case Kind::Tap:
-        if (!Tap(e, s.text)) qz::Log::Error("tap: no active clickable object named \"{}\"", s.text);
+        if (!Tap(e, s.text)) ok = Failed(why, "tap: no active clickable object at \"" + s.text + "\"");
         break;
     case Kind::Hold:
-        app.SetPointerHeld(s.flag);
+        if (!app.SetPointerHeld(s.flag)) ok = Failed(why, "\"hold\" moves the pointer of headless runs only");
+        break;
+    case Kind::Pointer:
+        if (!app.MovePointer(s.point))
+            ok = Failed(why, "\"pointer\" moves the pointer of headless runs only");
+        break;
+    case Kind::Key:
+        app.accelerometers().keyboardTilt().OnKey(KeyDown(s.text));
         break;
     case Kind::Accel:
         app.accelerometers().script().Set(s.accel);
@@ -175,7 +308,13 @@ bool RunStep(App& app, const ScriptStep& s) {
         qz::WallClock::Set(s.clock);
         break;
     case Kind::Screenshot:
-        if (!app.Screenshot(s.text)) qz::Log::Error("screenshot \"{}\" could not be saved", s.text);
+        if (!app.Screenshot(s.text)) ok = Failed(why, "screenshot \"" + s.text + "\" could not be saved");
+        break;
+    case Kind::Cameras:
+        app.UseSyntheticCameras(s.text);
+        break;
+    case Kind::Permissions:
+        app.permissions().SetPlayerGrants(s.flag);
         break;
     case Kind::DependencyStatus:
         app.analytics().SetDependencyStatus(*qz::DependencyStatusFromName(s.text));
@@ -189,7 +328,37 @@ bool RunStep(App& app, const ScriptStep& s) {
         throw std::runtime_error("scripted crash");
     case Kind::Quit:
         e.NotifyQuit();
-        return false;
+        return StepOutcome::Quit;
+    case Kind::Ads:
+    case Kind::Consent: {
+        std::vector<std::string> problems;
+        std::optional<ordered_json> v = qz::ParseJson(s.text, nullptr);
+        if (!v) {
+            ok = Failed(why, "the ad settings are not JSON");
+            break;
+        }
+        if (s.kind == Kind::Ads)
+            qz::ApplyLocalAdSettings(*v, app.adSettings(), problems);
+        else
+            qz::ApplyConsentSetting(*v, app.adSettings(), problems);
+        if (!problems.empty()) ok = Failed(why, problems.front());
+        break;
+    }
+    }
+    return ok ? StepOutcome::Next : StepOutcome::Failed;
+}
+
+bool RunScript(App& app, const std::vector<ScriptStep>& steps, std::string* error) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        std::string why;
+        const StepOutcome outcome = RunStep(app, steps[i], &why);
+        if (outcome == StepOutcome::Quit) return true;
+        if (outcome == StepOutcome::Failed) {
+            const std::string line = "script step " + std::to_string(i + 1) + ": " + why;
+            qz::Log::Error("{}", line);
+            if (error) *error = line;
+            return false;
+        }
     }
     return true;
 }

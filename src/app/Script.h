@@ -2,18 +2,29 @@
 // Scripted play: {"steps": [ ... ]}, run in order. Shared by the command line and the tests.
 //   {"wait": seconds}            game time
 //   {"frames": n}
-//   {"tap": "objectName"}        a click on the first active clickable object of that name
-//   {"hold": true|false}         the primary pointer
+//   {"tap": "objectName"}        a click on the first active clickable object of that name, or
+//   {"tap": "parent/objectName"} whose path ends with these names
+//   {"hold": true|false}         the primary pointer, from the next frame on
+//   {"pointer": [x, y]}          moves the primary pointer (reference pixels, y down)
+//   {"key": "H"}                 a key pressed in the window (SDL's name), for the keyboard tilt
 //   {"accel": [x, y, z]}         the accelerometer from now on, in g
 //   {"network": true|false}
 //   {"focus": true|false}
 //   {"pause": true|false}
 //   {"clock": "YYYY-MM-DDTHH:MM:SS"}
 //   {"screenshot": "file.png"}
+//   {"cameras": "front,back"}    synthetic cameras from now on ("front", "back", "none", ...)
+//   {"permissions": true|false}  whether the player grants the permissions asked from now on
 //   {"dependency_status": "Available"}  what the analytics service's dependency check answers
 //   {"remote_config": "FILE"}    the file that stands for the remote-configuration server
 //   {"crash": "signal"|"exception"}  crashes the game (SIGSEGV, or an uncaught exception)
 //   {"quit": true}               the quit notification, then the run ends
+//   {"ads": {"interstitial": "fill" | "no-fill" | "display-fail", "rewarded": ..., "banner": ...,
+//            "app_open": ..., "latency": seconds}}   the local ad networks from the next request on
+//   {"consent": "required" | "not-required"}         the local consent service's next answer
+// A recorded play (--record) also says how its run began:
+//   "clock": "YYYY-MM-DDTHH:MM:SS"   the local wall clock at the start
+//   "keyboard_tilt": true            the phone was tilted from the keyboard (the key help was up)
 
 #include <cstdint>
 #include <optional>
@@ -21,6 +32,8 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "platform/storage/Json.h"
 
 class App;
 
@@ -30,37 +43,57 @@ struct ScriptStep {
         Frames,
         Tap,
         Hold,
+        Pointer,
+        Key,
         Accel,
         Network,
         Focus,
         Pause,
         Clock,
         Screenshot,
+        Cameras,
+        Permissions,
         DependencyStatus,
         RemoteConfig,
         Crash,
-        Quit
+        Quit,
+        Ads,
+        Consent
     };
     Kind kind = Kind::Frames;
     double seconds = 0; // Wait
     int64_t frames = 0; // Frames
-    std::string
-        text; // Tap: object name; Screenshot, RemoteConfig: file; DependencyStatus: status; Crash: how
-    bool flag = false;  // Hold, Network, Focus, Pause
+    // Tap: object name or path suffix; Key: key name; Screenshot, RemoteConfig: file;
+    // DependencyStatus: status; Crash: how; Cameras: list
+    std::string text;
+    bool flag = false;  // Hold, Network, Focus, Pause, Permissions
     glm::vec3 accel{0}; // Accel
+    glm::vec2 point{0}; // Pointer
     int64_t clock = 0;  // Clock: local seconds
 };
 
 struct Script {
     std::vector<ScriptStep> steps;
+    std::optional<int64_t> clock; // the local wall clock the run began at
+    bool keyboardTilt = false;    // the run was tilted from the keyboard
 };
 
 // Reads a script; on a fault, empty and `error` says which step and why.
 std::optional<Script> ParseScript(const std::string& text, std::string* error);
+// The script as ParseScript reads it; numbers read back bit for bit.
+qz::ordered_json ScriptToJson(const Script& script);
 
-// Runs one step; false when the run is to end (a quit).
-bool RunStep(App& app, const ScriptStep& step);
+enum class StepOutcome { Next, Quit, Failed };
 
-// Runs frames of virtual time until `seconds` of game time have passed (bounded, so a time scale
-// of 0 cannot hang a script).
-void WaitGameTime(App& app, double seconds);
+// Runs one step; Failed, with `why` set, when the step could not run (a tap that finds nothing,
+// a wait on game time that stands still, a screenshot that cannot be saved, ...).
+StepOutcome RunStep(App& app, const ScriptStep& step, std::string* why);
+
+// Runs the steps in order until the end, a quit or a step that fails. A failed step makes it
+// false, with `error` ("script step 4: ...") set and logged as an error; the steps after it
+// are not run.
+bool RunScript(App& app, const std::vector<ScriptStep>& steps, std::string* error);
+
+// Runs frames of virtual time until `seconds` of game time have passed. Bounded, so a time
+// scale of 0 cannot hang a script: false when it gave up.
+bool WaitGameTime(App& app, double seconds);

@@ -47,10 +47,16 @@ void SoundManager::OnCreate() {
     }
     ins = SelfRef<SoundManager>();
     engine().DontDestroyOnLoad(gameObject());
-    backgroundSound = &gameObject().AddComponent<qz::AudioSource>();
-    uongAudio = &gameObject().AddComponent<qz::AudioSource>();
-    efxSound = &gameObject().AddComponent<qz::AudioSource>();
-    videoCallAudio = &gameObject().AddComponent<qz::AudioSource>();
+    // Each channel goes by its field's name, so the dump tells the four apart.
+    auto channel = [this](const char* name) {
+        qz::AudioSource& source = gameObject().AddComponent<qz::AudioSource>();
+        source.name = name;
+        return &source;
+    };
+    backgroundSound = channel("backgroundSound");
+    uongAudio = channel("uongAudio");
+    efxSound = channel("efxSound");
+    videoCallAudio = channel("videoCallAudio");
 }
 
 void SoundManager::OnFirstActive() {
@@ -117,6 +123,12 @@ void SoundManager::PlaySoundEndCall() {
 
 void SoundManager::StopSoundVideoCall() {
     if (SoundManager* m = Manager("stopping the call sound")) m->videoCallAudio->Stop();
+}
+
+qz::Ref<qz::AudioSource> SoundManager::CallSoundChannel() {
+    SoundManager* m = Manager("the call's sound");
+    if (!m || !MusicOn("the call's sound")) return {};
+    return m->videoCallAudio->SelfRef<qz::AudioSource>();
 }
 
 void SoundManager::OnOffSound() {

@@ -33,6 +33,9 @@ public:
     // Restarts the music (gated itself), then plays the end-of-call sound once. Gate: isMusic.
     static void PlaySoundEndCall();
     static void StopSoundVideoCall();
+    // The call channel, for the sound of the call itself (the character's clip); empty while
+    // music is off, as for the ring.
+    static qz::Ref<qz::AudioSource> CallSoundChannel();
     // The menu's sound button: switches isMusic and isSound together, stopping or restarting the music.
     static void OnOffSound();
     // Mutes the music channel when `_b` is false, unmutes it when true.

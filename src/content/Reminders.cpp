@@ -1,8 +1,8 @@
 #include "content/Reminders.h"
 
-namespace Reminders {
+namespace content {
 
-std::vector<std::string> Texts() {
+std::vector<std::string> ReminderTexts() {
     return {
         "The delicious boba is waiting for you! Come join the fun!",
         "One cup of tea a day keeps the doctor away! Drink away!",
@@ -11,4 +11,4 @@ std::vector<std::string> Texts() {
     };
 }
 
-} // namespace Reminders
+} // namespace content

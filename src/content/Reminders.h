@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace Reminders {
+namespace content {
 
 // A fresh list each call.
-std::vector<std::string> Texts();
+std::vector<std::string> ReminderTexts();
 
-} // namespace Reminders
+} // namespace content

@@ -1,9 +1,10 @@
 #pragma once
-// Keep-alive marker: its scene object survives every scene change for the rest of the run.
+// Keep-alive marker: its scene object survives every scene change for the rest of the run,
+// from the moment it is added, also on an object that is created hidden.
 
 #include "platform/runtime/Engine.h"
 
 class DontDestroy : public qz::Component {
 public:
-    void OnCreate() override { engine().DontDestroyOnLoad(gameObject()); }
+    void OnAttach() override { engine().DontDestroyOnLoad(gameObject()); }
 };

@@ -31,11 +31,13 @@ void LoadingScreen::Close() {
 }
 
 qz::Routine LoadingScreen::IE_TextAnimation() {
-    text->SetText("LOADING.");
-    co_await qz::WaitSeconds(0.3f);
-    text->SetText("LOADING..");
-    co_await qz::WaitSeconds(0.3f);
-    text->SetText("LOADING..");
-    co_await qz::WaitSeconds(0.3f);
-    StartRoutine(IE_TextAnimation());
+    // Round and round until the screen closes (the routine ends with its object).
+    for (;;) {
+        text->SetText("LOADING.");
+        co_await qz::WaitSeconds(0.3f);
+        text->SetText("LOADING..");
+        co_await qz::WaitSeconds(0.3f);
+        text->SetText("LOADING..");
+        co_await qz::WaitSeconds(0.3f);
+    }
 }

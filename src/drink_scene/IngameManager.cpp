@@ -1,8 +1,12 @@
 #include "drink_scene/IngameManager.h"
 
+#include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "ads/AdsManager.h"
+#include "analytics/EventName.h"
+#include "analytics/FirebaseManager.h"
 #include "audio/VibrationsManager.h"
 #include "content/Backgrounds.h"
 #include "content/Drinks.h"
@@ -10,8 +14,12 @@
 #include "core/Constant.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
+#include "core/Timer.h"
 #include "drink_scene/ShakeDetection.h"
 #include "drink_scene/topping.h"
+#include "platform/anim/TweenSystem.h"
+#include "platform/device/Device.h"
+#include "platform/device/Permissions.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Prefab.h"
 #include "platform/runtime/Wiring.h"
@@ -135,7 +143,19 @@ void IngameManager::Btn_HideUI() {
 
 void IngameManager::Btn_PlayCamera() {
     MediumHaptic();
-    qz::Log::Warning("drink scene: no rear camera is wired in this build; the background stays as it is");
+    qz::Permissions& permissions = qz::Device::Permission();
+    if (permissions.HasUserAuthorized(kCameraPermission)) {
+        if (phoneCamera) phoneCamera->StartCam();
+        return;
+    }
+    permissions.Request(kCameraPermission, [self = SelfRef<IngameManager>()](bool granted) {
+        if (!self) return;
+        if (!granted) {
+            qz::Log::Error("drink scene: the camera permission was refused; the background stays as it is");
+            return;
+        }
+        if (self->phoneCamera) self->phoneCamera->StartCam();
+    });
 }
 
 // --- Building a drink, and opening a saved one
@@ -186,10 +206,27 @@ void IngameManager::LoadDIY() {
         return;
     }
     const DIY_data saved = diys[size_t(flow->diyIndexToLoad)];
-    flow->indexMilk = saved.milk_id;
-    for (size_t i = 0; i < saved.topping_count.size(); ++i)
+    if (saved.milk_id < 0 || size_t(saved.milk_id) >= content::Drinks().size()) {
+        qz::Log::Error("drink scene: saved drink {} has milk {}, which is not a drink; opening milk 0",
+                       flow->diyIndexToLoad, saved.milk_id);
+        flow->indexMilk = 0;
+    } else {
+        flow->indexMilk = saved.milk_id;
+    }
+    // A damaged record may count toppings the scene has no template for: those are left out.
+    if (saved.topping_count.size() != listTopping.size())
+        qz::Log::Error("drink scene: saved drink {} counts {} toppings, the scene has {}; opening what fits",
+                       flow->diyIndexToLoad, saved.topping_count.size(), listTopping.size());
+    const size_t kinds = std::min(saved.topping_count.size(), listTopping.size());
+    for (size_t i = 0; i < kinds; ++i) {
+        if (saved.topping_count[i] < 0) {
+            qz::Log::Error("drink scene: saved drink {} has {} of topping {}; none added",
+                           flow->diyIndexToLoad, saved.topping_count[i], i);
+            continue;
+        }
         for (int n = 0; n < saved.topping_count[i]; ++n)
             if (InstantiateTopping(int(i), false)) countTotalTopping++;
+    }
 }
 
 qz::GameObject* IngameManager::InstantiateTopping(int index, bool randomTurn) {
@@ -257,7 +294,7 @@ void IngameManager::Btn_InstantiateTopping(int index) {
 void IngameManager::Btn_ChangeBG(int index) {
     MediumHaptic();
     Interstitial([index](IngameManager& scene) {
-        // The rear camera would be stopped here; this build has none to stop.
+        if (scene.phoneCamera) scene.phoneCamera->StopCam();
         const std::vector<content::Background>& backgrounds = content::Backgrounds();
         if (index < 0 || size_t(index) >= backgrounds.size()) {
             qz::Log::Error("drink scene: no background {}", index);
@@ -269,6 +306,146 @@ void IngameManager::Btn_ChangeBG(int index) {
         else
             qz::Log::Warning("drink scene: no background picture to show {} in", picture);
     });
+}
+
+void IngameManager::Btn_DoneDIY() {
+    MediumHaptic();
+    GameManager* flow = GameManager::ins.get();
+    if (!flow || !DataManager::ins || !DataManager::ins->playerData) {
+        qz::Log::Error(
+            "drink scene: the finished drink cannot be saved without the game manager and the record");
+        return;
+    }
+    std::vector<DIY_data>& diys = DataManager::ins->playerData->diys;
+    diys.push_back(dIY_Data);
+    flow->isLoadDIY = true;
+    flow->modeGame = ModeGame::defaultMode;
+    flow->diyIndexToLoad = int(diys.size()) - 1;
+    engine().LoadScene(GameManager::gameScene);
+    try {
+        if (FirebaseManager::ins) FirebaseManager::ins->LogEvent(EventName::finish_DIY);
+    } catch (const std::exception& e) {
+        qz::Log::Exception("drink scene: the event finish_DIY failed: {}", e.what());
+    }
+}
+
+void IngameManager::Btn_ExitDIY() {
+    Interstitial([](IngameManager& scene) {
+        if (GameManager::ins) GameManager::ins->exitFromDIY = true;
+        scene.engine().LoadScene(GameManager::mainScene);
+    });
+    MediumHaptic();
+}
+
+// --- Unlock offers
+
+void IngameManager::Btn_ShowOfferTopping(int index) {
+    qz::Log::Info("============{}", index);
+    MediumHaptic();
+    isOfferTopping = true;
+    currentOfferIndex = index;
+    qz::SetActive(UIOfferAds, true, "UIOfferAds");
+    ShowOfferPicture(listBtnTopping, index);
+    qz::SetActive(textOfferBG, false, "textOfferBG");
+    qz::SetActive(textOfferTopping, true, "textOfferTopping");
+}
+
+void IngameManager::Btn_ShowOfferBG(int index) {
+    MediumHaptic();
+    isOfferTopping = false;
+    currentOfferIndex = index + 1;
+    qz::SetActive(UIOfferAds, true, "UIOfferAds");
+    ShowOfferPicture(listBtnBG, currentOfferIndex);
+    qz::SetActive(textOfferBG, true, "textOfferBG");
+    qz::SetActive(textOfferTopping, false, "textOfferTopping");
+}
+
+void IngameManager::Btn_closeOffer() {
+    MediumHaptic();
+    qz::SetActive(UIOfferAds, false, "UIOfferAds");
+}
+
+void IngameManager::Btn_watchAds() {
+    qz::Ref<IngameManager> self = SelfRef<IngameManager>();
+    auto granted = [self] {
+        if (self)
+            self->CallBackWatchAds();
+        else
+            qz::Log::Info("drink scene: closed before the rewarded ad ended; the reward is dropped");
+    };
+    if (AdsManager::ins)
+        AdsManager::ins->ShowRewardedAd("", granted, nullptr);
+    else
+        qz::Log::Warning("drink scene: no ads manager; no rewarded ad, nothing unlocked");
+}
+
+void IngameManager::CallBackWatchAds() {
+    qz::SetActive(UIOfferAds, false, "UIOfferAds");
+    if (!DataManager::ins || !DataManager::ins->playerData) {
+        qz::Log::Error("drink scene: the player record is not loaded; nothing unlocked");
+        return;
+    }
+    PlayerData& record = *DataManager::ins->playerData;
+    std::vector<int>& locked = isOfferTopping ? record.listLockTopping : record.listLockBG;
+    auto it = std::find(locked.begin(), locked.end(), currentOfferIndex);
+    if (it != locked.end()) locked.erase(it);
+    if (!isOfferTopping && FirebaseManager::ins) FirebaseManager::ins->LogEvent(EventName::reward_background);
+    LoadBtnToppingAndBG();
+}
+
+void IngameManager::HideTopingReward() {
+    if (DataManager::ins && DataManager::ins->playerData) {
+        std::vector<int>& locked = DataManager::ins->playerData->listLockTopping;
+        if (!locked.empty()) locked.erase(locked.begin());
+    } else {
+        qz::Log::Error("drink scene: the player record is not loaded; no topping unlocked");
+    }
+    LoadBtnToppingAndBG();
+    qz::SetActive(obj_get1Spin, false, "obj_get1Spin");
+}
+
+// --- The spin button
+
+void IngameManager::Btn_ShowGet1Spin() {
+    MediumHaptic();
+    qz::SetActive(obj_get1Spin, true, "obj_get1Spin");
+}
+
+void IngameManager::Btn_closeGet1Spin() {
+    qz::SetActive(obj_get1Spin, false, "obj_get1Spin");
+    qz::SetActive(obj_buttonSpin, true, "obj_buttonSpin");
+    qz::GameObject* face = obj_buttonSpin ? ChildOf(obj_buttonSpin, 0) : nullptr;
+    if (face && !pulsing_) {
+        qz::TweenScale(*face, {1.1f, 1.1f, 1.1f}, 0.3f).SetLoops(-1, qz::LoopType::Yoyo);
+        pulsing_ = true; // one pulse: a second would fight the first over the scale
+    }
+}
+
+void IngameManager::AnimScaleButton() {
+    if (!obj_buttonSpin) return;
+    qz::Ref<qz::GameObject> button = obj_buttonSpin;
+    qz::TweenScale(*button, {1.1f, 1.1f, 0.0f}, 0.5f).OnComplete([self = SelfRef<IngameManager>(), button] {
+        if (!self || !button) return;
+        qz::TweenScale(*button, {0.9f, 0.9f, 0.0f}, 0.3f).OnComplete([self, button] {
+            if (self && button) self->AnimScaleButton();
+        });
+    });
+}
+
+void IngameManager::StopSpinAnimation() {
+    if (obj_shinnyBtnSpin) obj_shinnyBtnSpin->gameObject().SetActive(false);
+}
+
+void IngameManager::ShowOfferPicture(const std::vector<qz::Ref<qz::GameObject>>& buttons, int position) {
+    if (!offerContent) return;
+    qz::GameObject* iconObject =
+        position >= 0 && size_t(position) < buttons.size() ? ChildOf(buttons[size_t(position)], 0) : nullptr;
+    const qz::Image* icon = iconObject ? iconObject->GetComponent<qz::Image>() : nullptr;
+    if (!icon) {
+        qz::Log::Error("drink scene: no button at position {} to show in the offer", position);
+        return;
+    }
+    offerContent->SetSprite(icon->sprite());
 }
 
 // --- Helpers
@@ -288,13 +465,10 @@ void IngameManager::ShowCupFull() {
     if (!txt_cupFull) return;
     txt_cupFull->SetActive(true);
     if (routineHideCupFull_) StopRoutine(*routineHideCupFull_);
-    routineHideCupFull_ = StartRoutine(HideCupFullLater());
-}
-
-qz::Routine IngameManager::HideCupFullLater() {
-    co_await Cache::GetWFS(kCupFullNoticeSeconds);
-    qz::SetActive(txt_cupFull, false, "txt_cupFull");
-    routineHideCupFull_.reset();
+    routineHideCupFull_ = Timer::Schedule(*this, kCupFullNoticeSeconds, [this] {
+        qz::SetActive(txt_cupFull, false, "txt_cupFull");
+        routineHideCupFull_.reset();
+    });
 }
 
 void IngameManager::Interstitial(std::function<void(IngameManager&)> then) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/PlayerData.h"
+#include "drink_scene/PhoneCamera.h"
 #include "drink_scene/diyStep.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/SpriteRenderer.h"
@@ -49,6 +50,27 @@ public:
     void Btn_ShowBG();
     void Btn_InstantiateTopping(int index);
     void Btn_ChangeBG(int index);
+    // Saves the finished drink into the record and reopens the scene to drink it.
+    void Btn_DoneDIY();
+    // Leaves the build for the menu's gallery; the drink is dropped.
+    void Btn_ExitDIY();
+
+    // --- Unlock offers
+    void Btn_ShowOfferTopping(int index);
+    // The offer of the background button at position `index` + 1.
+    void Btn_ShowOfferBG(int index);
+    void Btn_closeOffer();
+    void Btn_watchAds();
+    // Unlocks the first still-locked topping (none left: nothing) and closes the spin popup.
+    void HideTopingReward();
+
+    // --- The spin button
+    // The spin button's tap: the "get one spin" popup.
+    void Btn_ShowGet1Spin();
+    void Btn_closeGet1Spin();
+    // An endless breathing of the spin button.
+    void AnimScaleButton();
+    void StopSpinAnimation();
 
     // --- Fields, as the scene wires them
     qz::Ref<qz::GameObject> toppingParrent;       // parent of every topping ball in the cup
@@ -87,7 +109,10 @@ public:
     qz::Ref<qz::GameObject> tutStep3;
     qz::Ref<qz::GameObject> vfxStep5;
     std::optional<qz::RoutineHandle> routineShowBtnSpin; // pending re-show of the spin button
-    qz::Ref<qz::GameObject> txt_cupFull;                 // the short notice that no more toppings fit
+    qz::Ref<PhoneCamera> phoneCamera;                    // the rear-camera background
+
+    static constexpr const char* kCameraPermission = "android.permission.CAMERA";
+    qz::Ref<qz::GameObject> txt_cupFull; // the short notice that no more toppings fit
 
     static constexpr float kDropHeight = 5.5f; // world y where an added topping appears
     static constexpr float kDropHalfWidth = 1.61f;
@@ -100,14 +125,18 @@ public:
 
 private:
     qz::Routine ie_showBtnSpin();
+    // The reward of a watched offer ad.
+    void CallBackWatchAds();
+    // The offer's picture: the icon of the button at `position` of `buttons`.
+    void ShowOfferPicture(const std::vector<qz::Ref<qz::GameObject>>& buttons, int position);
     int BallsInScene() const;
     void ShowCupFull();
-    qz::Routine HideCupFullLater();
     // Hands `then` to the ads facade's interstitial opportunity (or runs it when there is none).
     void Interstitial(std::function<void(IngameManager&)> then);
     static void MediumHaptic();
     bool BuildMode() const;
 
     std::mt19937 random_{kToppingSeed};
+    bool pulsing_ = false; // the spin button's face pulses (after the popup was closed once)
     std::optional<qz::RoutineHandle> routineHideCupFull_;
 };

@@ -66,7 +66,8 @@ void WaterPivot::OnFrame() {
     if (BuildMode()) {
         const diyStep step = IngameManager::ins ? IngameManager::ins->step : diyStep::step2;
         if (step == diyStep::step2) {
-            if (!qz::Input::Get().pointer.held) return;
+            const qz::Input& input = qz::Input::Get();
+            if (!input.pointer.held || input.captured) return; // a full-screen ad takes the finger
             SetLevel(Level() - kPourRate * engine().time.deltaTime);
             if (Level() <= kFull && IngameManager::ins) IngameManager::ins->ChangeStep(diyStep::step3);
             return;

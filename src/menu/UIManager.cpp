@@ -83,10 +83,12 @@ void UIManager::ShowSetting() {
 }
 
 void UIManager::Btn_DIYMode() {
-    // The gallery view is not built yet, so there is nothing to fill: the screen shows a notice.
     Interstitial([](UIManager& m) {
         m.CloseAllUI();
         qz::SetActive(m.DIY_mode, true, "DIY_mode");
+        m.LoadShowDIY(DataManager::ins && DataManager::ins->playerData
+                          ? int(DataManager::ins->playerData->diys.size())
+                          : 0);
     });
     MediumHaptic();
 }
@@ -257,4 +259,117 @@ void UIManager::MediumHaptic() {
         VibrationsManager::instance->TriggerMediumImpact();
     else
         qz::Log::Warning("menu: no vibrations manager; no touch feedback");
+}
+
+// --- DIY gallery and milk selection
+
+namespace {
+
+std::vector<DIY_data>* SavedDrinks(const char* what) {
+    if (DataManager::ins && DataManager::ins->playerData) return &DataManager::ins->playerData->diys;
+    qz::Log::Error("menu: the player record is not loaded; {} does nothing", what);
+    return nullptr;
+}
+
+} // namespace
+
+void UIManager::LoadShowDIY(int countSaved) {
+    if (txt_countDIY) txt_countDIY->SetText(std::to_string(countSaved) + "/" + std::to_string(kGallerySize));
+    const std::vector<DIY_data>* diys = SavedDrinks("the gallery");
+    if (countSaved > int(listContentDIY.size()))
+        qz::Log::Error("menu: {} saved drinks but {} gallery slots; the rest are not shown", countSaved,
+                       listContentDIY.size());
+    for (size_t i = 0; i < listContentDIY.size(); ++i) {
+        const qz::Ref<qz::GameObject>& slot = listContentDIY[i];
+        if (!slot) continue;
+        if (int(i) >= countSaved || !diys || i >= diys->size()) {
+            for (qz::GameObject* child : slot->children())
+                child->SetActive(false);
+            continue;
+        }
+        const qz::Ref<qz::Image>& thumbnail =
+            i < showContents.size() ? showContents[i] : qz::Ref<qz::Image>();
+        if (!thumbnail) continue;
+        const int milk = (*diys)[i].milk_id;
+        if (milk < 0 || size_t(milk) >= listContentPlayMode.size()) {
+            qz::Log::Error("menu: saved drink {} has milk {}, which has no picture", i, milk);
+            continue;
+        }
+        thumbnail->SetSprite(listContentPlayMode[size_t(milk)]);
+        thumbnail->SetNativeSize();
+        const float scale = milk == 2 ? 0.26f : milk == 5 ? 0.3f : 0.4f;
+        thumbnail->gameObject().transform.localScale = {scale, scale, scale};
+    }
+}
+
+void UIManager::Btn_LoadDIY(int index) {
+    GameManager* manager = Flow("a saved drink");
+    if (!manager) return;
+    manager->diyIndexToLoad = index;
+    manager->isLoadDIY = true;
+    manager->modeGame = ModeGame::defaultMode;
+    manager->StartRoutine(manager->LoadSplash());
+}
+
+void UIManager::Btn_deleteDIY(int index) {
+    qz::SetActive(btn_addDIY, true, "btn_addDIY");
+    std::vector<DIY_data>* diys = SavedDrinks("deleting a drink");
+    if (!diys) return;
+    if (index < 0 || size_t(index) >= diys->size()) {
+        qz::Log::Error("menu: there is no saved drink {} to delete (the record holds {})", index,
+                       diys->size());
+        return;
+    }
+    diys->erase(diys->begin() + index);
+    LoadShowDIY(int(diys->size()));
+}
+
+void UIManager::Btn_AddDIY() {
+    MediumHaptic();
+    const std::vector<DIY_data>* diys = SavedDrinks("the add button");
+    if (diys && diys->size() >= size_t(kGallerySize)) {
+        Fire(noti_cantDIY, Constant::play, "noti_cantDIY");
+        return;
+    }
+    Interstitial([](UIManager& m) {
+        if (GameManager* manager = Flow("the milk selection")) manager->indexMilk = 0;
+        m.ShowTick(0);
+        qz::SetActive(m.BG1, false, "BG1");
+        qz::SetActive(m.BG2, true, "BG2");
+    });
+}
+
+void UIManager::SelectMilk(int index) {
+    MediumHaptic();
+    if (GameManager* manager = Flow("the milk choice")) manager->indexMilk = index;
+    ShowTick(index);
+}
+
+void UIManager::Btn_OK_DIY() {
+    Interstitial([](UIManager& m) {
+        GameManager* manager = Flow("the builder");
+        if (!manager) return;
+        manager->modeGame = ModeGame::diyMode;
+        manager->isLoadDIY = false;
+        m.engine().LoadScene(GameManager::gameScene);
+    });
+    MediumHaptic();
+    try {
+        if (FirebaseManager::ins) FirebaseManager::ins->LogEvent(EventName::start_DIY);
+    } catch (const std::exception& e) {
+        qz::Log::Exception("menu: the event start_DIY failed: {}", e.what());
+    }
+}
+
+void UIManager::Btn_exitSelect() {
+    Interstitial([](UIManager& m) {
+        qz::SetActive(m.BG1, true, "BG1");
+        qz::SetActive(m.BG2, false, "BG2");
+        MediumHaptic();
+    });
+}
+
+void UIManager::ShowTick(int index) {
+    for (size_t i = 0; i < ticks.size(); ++i)
+        if (ticks[i]) ticks[i]->SetActive(int(i) == index);
 }

@@ -51,6 +51,23 @@ public:
     // Starts the shown drink in the drink scene.
     void Btn_Drink();
 
+    // --- DIY gallery and milk selection
+    static constexpr int kGallerySize = 8; // saved custom drinks the gallery holds
+    // Fills the gallery: "n/8" and a thumbnail in each of the first `countSaved` slots; the
+    // other slots are emptied.
+    void LoadShowDIY(int countSaved);
+    // Opens saved drink `index` in the drink scene (no interstitial).
+    void Btn_LoadDIY(int index);
+    // Deletes saved drink `index`; the later ones move up.
+    void Btn_deleteDIY(int index);
+    // The add button: the notice when the gallery is full, else the milk selection.
+    void Btn_AddDIY();
+    void SelectMilk(int index);
+    // Starts the builder with the ticked milk.
+    void Btn_OK_DIY();
+    // Back from the milk selection to the gallery.
+    void Btn_exitSelect();
+
     // --- Fields of the screens and settings, set in the scene setup
 private:
     bool settingClose = true; // the drop-down is closed
@@ -81,6 +98,16 @@ public:
     qz::Ref<qz::Animator> drink;                     // trigger "play"
     qz::Ref<qz::Animator> btnleftAndRight;           // trigger "play"
 
+    // --- Fields of the DIY screen
+    qz::Ref<qz::Label> txt_countDIY;                     // "n/8"
+    std::vector<qz::Ref<qz::GameObject>> listContentDIY; // the gallery slots
+    std::vector<qz::Ref<qz::Image>> showContents;        // thumbnail per slot, same order
+    qz::Ref<qz::GameObject> btn_addDIY;
+    qz::Ref<qz::Animator> noti_cantDIY;         // the "gallery full" notice: trigger "play"
+    qz::Ref<qz::GameObject> BG1;                // the gallery view
+    qz::Ref<qz::GameObject> BG2;                // the milk selection view
+    std::vector<qz::Ref<qz::GameObject>> ticks; // tick i marks milk i
+
 private:
     // The continuation of Btn_OpenPlayMode.
     void OpenPlayMode();
@@ -89,6 +116,8 @@ private:
     // Shows picture `indexMilk` at native size, at local height `y` when given (x kept).
     void ShowDrinkPicture(int indexMilk, std::optional<float> y);
     void ShowTag(int indexMilk);
+    // Shows tick `index` only.
+    void ShowTick(int index);
     // Hands `continuation` to the ads facade, which runs it at once or after an interstitial; at
     // once (with a line) when there is no facade. It is dropped if the menu is gone by then.
     void Interstitial(std::function<void(UIManager&)> continuation);

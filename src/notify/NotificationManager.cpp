@@ -56,7 +56,7 @@ void NotificationManager::Init() {
 }
 
 void NotificationManager::SendDayNotification() {
-    std::vector<std::string> texts = Reminders::Texts();
+    std::vector<std::string> texts = content::ReminderTexts();
     for (int day = 0; day < kScheduleDays; ++day) {
         NotificationSupport::CreateNotificationDayZ(texts[0], day, NotificationSupport::hour,
                                                     NotificationSupport::minute);
@@ -81,7 +81,7 @@ void NotificationManager::GetDayData() {
 }
 
 void NotificationManager::SendFoodFull(int time) {
-    std::vector<std::string> texts = Reminders::Texts();
+    std::vector<std::string> texts = content::ReminderTexts();
     std::uniform_int_distribution<size_t> pick(0, texts.size() - 1);
     const std::string& text = texts[pick(random_)];
     qz::Log::Info("Show notification");

@@ -41,10 +41,11 @@ void NotificationSupport::RegisterChannel() {
     qz::Device::Notifications().RegisterChannel(channel);
 }
 
-void NotificationSupport::CreateNotificationDayZ(const std::string& content, int day, int hour, int minute) {
+void NotificationSupport::CreateNotificationDayZ(const std::string& content, int day, int atHour,
+                                                 int atMinute) {
     RegisterChannel();
     int64_t now = NowSeconds();
-    int64_t target = DayStart(now) + day * kSecondsPerDay + hour * 3600 + minute * 60;
+    int64_t target = DayStart(now) + day * kSecondsPerDay + atHour * 3600 + atMinute * 60;
     if (target < now) return;
     CreateNotification(content, target);
 }

@@ -20,7 +20,7 @@ public:
     static void RegisterChannel();
     // Schedules `content` `day` days from today at `hour`:`minute`:00, unless that moment has
     // passed (exactly now still counts).
-    static void CreateNotificationDayZ(const std::string& content, int day, int hour, int minute);
+    static void CreateNotificationDayZ(const std::string& content, int day, int atHour, int atMinute);
     // Schedules `content` `time` s from now; the service's id.
     static int CreateNotifycation(const std::string& content, int time);
     // Builds the reminder for `time_fire` (local wall-clock s) and sends it on the channel; the

@@ -38,13 +38,15 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
+#include "scenes/DiyBuild.h"
+#include "scenes/OfferPopups.h"
+#include "scenes/OnScene.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 
 namespace {
 
 const glm::vec4 kCocoa = kit::Rgb(110, 72, 52);
-const glm::vec4 kWhite{1.0f};
 
 constexpr float kOrthographicSize = 5.0f;
 constexpr glm::vec2 kScreenPixels{1080.0f, 1920.0f};
@@ -248,13 +250,13 @@ qz::GameObject& ScrollPanel(qz::GameObject& panel, glm::vec2 viewSize, glm::vec2
 }
 
 struct Ui {
+    qz::GameObject* root = nullptr; // the UI canvas
     qz::GameObject* allUI = nullptr;
     qz::GameObject* defaultUI = nullptr;
     qz::GameObject* listToppingUI = nullptr;
     qz::GameObject* btn_offUI = nullptr;
     qz::GameObject* obj_buttonSpin = nullptr;
     qz::GameObject* obj_shinnyBtnSpin = nullptr;
-    qz::GameObject* obj_get1Spin = nullptr;
     qz::GameObject* bubbleDIYStart = nullptr;
     qz::Animator* UI_listTopping = nullptr;
     qz::Animator* UI_listBG = nullptr;
@@ -264,13 +266,6 @@ struct Ui {
     CharacterViewer* characterViewer = nullptr;
     std::vector<qz::Ref<qz::GameObject>> listBtnTopping, listBtnBG;
 };
-
-// Every handler reaches the controller when tapped, so a tap after the scene is gone does nothing.
-template <class F> std::function<void()> OnScene(F f) {
-    return [f] {
-        if (IngameManager::ins) f(*IngameManager::ins);
-    };
-}
 
 void BuildToppingPanel(qz::GameObject& group, Ui& ui, int count) {
     constexpr int kColumns = 5;
@@ -344,6 +339,7 @@ Ui BuildUi(qz::Engine& engine, int toppingCount, int backgroundCount) {
     ui.BG->raycastTarget = false;
 
     qz::GameObject& root = kit::Canvas(engine, "GameUI", 10);
+    ui.root = &root;
     qz::GameObject& allUI = kit::Stretch(root, "allUI");
     ui.allUI = &allUI;
 
@@ -409,12 +405,6 @@ Ui BuildUi(qz::Engine& engine, int toppingCount, int backgroundCount) {
     full.SetActive(false);
     ui.txt_cupFull = &full;
 
-    qz::GameObject& popup = kit::Rect(root, "obj_get1Spin", kit::kCenter, {0, 0}, {900, 700});
-    kit::AddImage(popup, "ui/panel");
-    kit::AddLabel(kit::Rect(popup, "title", kit::kCenter, {0, 0}, {800, 160}), "Get one spin!", 72, kCocoa,
-                  qz::TextAnchor::MiddleCenter, true);
-    popup.SetActive(false);
-    ui.obj_get1Spin = &popup;
     return ui;
 }
 
@@ -461,7 +451,6 @@ void SetupGameScene(qz::Engine& engine) {
     auto& shake = engine.CreateObject("shakeDetection").AddComponent<ShakeDetection>();
 
     scene.toppingParrent = toppingParrent.SelfRef();
-    scene.obj_get1Spin = ui.obj_get1Spin->SelfRef();
     scene.obj_buttonSpin = ui.obj_buttonSpin->SelfRef();
     scene.obj_shinnyBtnSpin = ui.obj_shinnyBtnSpin->GetRef<qz::RectTransform>();
     scene.bubbleDIYStart = ui.bubbleDIYStart->SelfRef();
@@ -496,9 +485,11 @@ void SetupGameScene(qz::Engine& engine) {
     shake.realWorldGravity = gravity.SelfRef<RealWorldGravity>();
     shake.waterPivot = water.SelfRef<WaterPivot>();
 
-    // What the scene's components rely on; the check after the setup names any left empty. The
-    // build mode's panels (step2 .. step5, tutStep3, btn_exitDIY, contentStep5, vfxStep5) are not
-    // built yet, so the check reports them.
+    BuildDiySteps(*ui.root, scene);
+    BuildOfferPopups(*ui.root, scene);
+    BuildPhoneCamera(scene);
+
+    // What the scene's components rely on; the check after the setup names any left empty.
     qz::Promise(scene, "toppingParrent", scene.toppingParrent);
     qz::Promise(scene, "obj_get1Spin", scene.obj_get1Spin);
     qz::Promise(scene, "obj_buttonSpin", scene.obj_buttonSpin);
@@ -526,6 +517,11 @@ void SetupGameScene(qz::Engine& engine) {
     qz::Promise(scene, "btn_exitDIY", scene.btn_exitDIY);
     qz::Promise(scene, "contentStep5", scene.contentStep5);
     qz::Promise(scene, "vfxStep5", scene.vfxStep5);
+    qz::Promise(scene, "phoneCamera", scene.phoneCamera);
+    qz::Promise(scene, "UIOfferAds", scene.UIOfferAds);
+    qz::Promise(scene, "offerContent", scene.offerContent);
+    qz::Promise(scene, "textOfferBG", scene.textOfferBG);
+    qz::Promise(scene, "textOfferTopping", scene.textOfferTopping);
     qz::Promise(water, "_transformWaterPivot", water._transformWaterPivot);
     qz::Promise(water, "realWorldGravity", water.realWorldGravity);
     qz::Promise(gravity, "txt_shakeThePhone", gravity.txt_shakeThePhone);

@@ -2,6 +2,7 @@
 // scene (banner slot, ad loading cover, no-connection notice).
 
 #include "core/DataManager.h"
+#include "core/DontDestroy.h"
 #include "core/GameManager.h"
 #include "core/LoadingScreen.h"
 #include "scenes/SceneKit.h"
@@ -41,15 +42,16 @@ qz::GameObject& BuildLoadingScreen(qz::Engine& engine) {
 // An overlay canvas that survives scene changes, starting hidden.
 qz::GameObject& Overlay(qz::Engine& engine, const std::string& name, int sortingOrder) {
     qz::GameObject& root = kit::Canvas(engine, name, sortingOrder);
-    engine.DontDestroyOnLoad(root); // marked here: a keep-alive component would not run on a hidden object
+    root.AddComponent<DontDestroy>();
     root.SetActive(false);
     return root;
 }
 
+// The strip at the bottom that the banner networks draw into. It draws nothing itself: while no
+// banner has loaded the game shows through, rather than an empty frame that looks broken.
 qz::GameObject& BuildBanner(qz::Engine& engine) {
     qz::GameObject& root = Overlay(engine, "banner", 50);
-    qz::GameObject& strip = kit::Rect(root, "bannerSlot", kit::kBottom, {0, 80}, {1080, 160});
-    kit::AddImage(strip, "ui/banner").raycastTarget = false;
+    kit::Rect(root, "bannerSlot", kit::kBottom, {0, 80}, {1080, 160});
     return root;
 }
 

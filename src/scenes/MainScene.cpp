@@ -16,132 +16,28 @@
 #include "platform/runtime/Wiring.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/ChatScreen.h"
+#include "scenes/GalleryScreen.h"
+#include "scenes/MenuLook.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
+#include "scenes/VideoScreen.h"
 
 namespace {
 
 using qz::GameObject;
 using qz::TextAnchor;
-
-// A handler of `component` for a button; it does nothing once the component is gone.
-template <class T> std::function<void()> On(T& component, void (T::*handler)()) {
-    return [c = component.template SelfRef<T>(), handler] {
-        if (c) (c.get()->*handler)();
-    };
-}
+using namespace menulook;
 
 // --- Look
 
-const glm::vec4 kWhite{1.0f};
-const glm::vec4 kCocoa = kit::Rgb(110, 72, 52);
-const glm::vec4 kPinkText = kit::Rgb(214, 84, 132);
-const glm::vec4 kPinkShadow = kit::Rgb(176, 70, 112);
 // Names on the four mode tiles, a deeper shade of each tile.
 const glm::vec4 kPlayText = kit::Rgb(196, 74, 118);
 const glm::vec4 kDiyText = kit::Rgb(168, 112, 16);
 const glm::vec4 kChatText = kit::Rgb(118, 82, 168);
 const glm::vec4 kVideoText = kit::Rgb(36, 112, 170);
 
-constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
-constexpr glm::vec2 kTopRight{1.0f, 1.0f};
-
-// One line of text that shrinks its font until it fits `width`.
-qz::Label& OneLine(qz::Label& label, float width) {
-    label.SetWordWrap(false);
-    while (label.preferredWidth() > width && label.fontSize() > 20.0f)
-        label.SetFontSize(label.fontSize() * 0.95f);
-    return label;
-}
-
-// A line with a soft drop shadow under it, for white text on coloured plates.
-qz::Label& ShadowedLabel(GameObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size,
-                         const std::string& text, float fontSize, glm::vec4 color, glm::vec4 shadow) {
-    GameObject& under = kit::Rect(parent, name + "_shadow", kit::kCenter, position + glm::vec2(0, -5), size);
-    OneLine(kit::AddLabel(under, text, fontSize, shadow, TextAnchor::MiddleCenter, true), size.x);
-    GameObject& over = kit::Rect(parent, name, kit::kCenter, position, size);
-    return OneLine(kit::AddLabel(over, text, fontSize, color, TextAnchor::MiddleCenter, true), size.x);
-}
-
-qz::Image& Sliced(GameObject& object, const std::string& sprite, glm::vec4 border) {
-    qz::Image& image = kit::AddImage(object, sprite);
-    image.type = qz::ImageType::Sliced;
-    image.border = border;
-    return image;
-}
-
-// A round icon button; the icon is the button's own picture, so it darkens while pressed.
-GameObject& IconButton(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                       float size, const std::string& icon, std::function<void()> onClick) {
-    GameObject& o = kit::Rect(parent, name, anchor, position, {size, size});
-    kit::AddImage(o, icon);
-    kit::AddButton(o, std::move(onClick));
-    return o;
-}
-
-// A settings toggle: a button with an "on" and an "off" icon child; UIManager shows one of them.
-GameObject& ToggleButton(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                         float size, const std::string& onIcon, const std::string& offIcon,
-                         std::function<void()> onClick) {
-    GameObject& o = kit::Rect(parent, name, anchor, position, {size, size});
-    kit::AddImage(kit::Stretch(o, SettingToggles::kOnIndicator), onIcon);
-    kit::AddImage(kit::Stretch(o, SettingToggles::kOffIndicator), offIcon);
-    kit::AddButton(o, std::move(onClick));
-    return o;
-}
-
-// The pink ribbon plate with a title on it.
-void TitlePlate(GameObject& parent, glm::vec2 anchor, glm::vec2 position, float width,
-                const std::string& title, float fontSize) {
-    const float height = width / 3.0f;
-    GameObject& plate = kit::Rect(parent, "titlePlate", anchor, position, {width, height});
-    kit::AddImage(plate, "ui/title_plate").raycastTarget = false;
-    // The plate's face sits a little above the picture's middle.
-    ShadowedLabel(plate, "title", {0, height * 0.05f}, {width * 0.62f, height * 0.6f}, title, fontSize,
-                  kWhite, kPinkShadow);
-}
-
-// A full-screen dim and a panel in the middle; returns the panel.
-GameObject& Popup(GameObject& root, glm::vec2 panelSize) {
-    kit::AddImage(kit::Stretch(root, "dim"), "ui/overlay_dim"); // takes the taps meant for the screen below
-    GameObject& panel = kit::Rect(root, "panel", kit::kCenter, {0, 0}, panelSize);
-    Sliced(panel, "ui/panel", glm::vec4(70.0f));
-    return panel;
-}
-
-// A rounded text button on one of the candy button pictures.
-GameObject& TextButton(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                       glm::vec2 size, const std::string& picture, const std::string& text, float fontSize,
-                       glm::vec4 shadow, std::function<void()> onClick) {
-    GameObject& o = kit::Rect(parent, name, anchor, position, size);
-    Sliced(o, picture, glm::vec4(72.0f));
-    kit::AddButton(o, std::move(onClick));
-    ShadowedLabel(o, "label", {0, 6}, size, text, fontSize, kWhite, shadow);
-    return o;
-}
-
 // --- Animations
-
-qz::TransformTrack ScaleTrack(const std::string& path, std::vector<qz::Vec3Key> keys) {
-    return {.path = path, .property = qz::TransformProperty::LocalScale, .keys = std::move(keys)};
-}
-
-qz::TransformTrack PositionTrack(const std::string& path, std::vector<qz::Vec3Key> keys) {
-    return {.path = path, .property = qz::TransformProperty::LocalPosition, .keys = std::move(keys)};
-}
-
-// A canvas group's alpha; the group stops taking taps while it is mostly transparent.
-qz::FloatTrack FadeTrack(qz::CanvasGroup& group, std::vector<qz::FloatKey> keys) {
-    qz::Ref<qz::CanvasGroup> g = group.SelfRef<qz::CanvasGroup>();
-    return {.set =
-                [g](float alpha) {
-                    if (!g) return;
-                    g->alpha = alpha;
-                    g->interactable = alpha > 0.5f;
-                    g->blocksRaycasts = alpha > 0.5f;
-                },
-            .keys = std::move(keys)};
-}
 
 // The drop-down under the gear: "default" folded up and invisible, "open" unfolding downwards
 // with a little overshoot, "close" folding back.
@@ -205,56 +101,7 @@ qz::Animator& ChangeAnimator(GameObject& card) {
     return a;
 }
 
-// A pop of the children at `paths` on "play"; with `breathe`, a slow pulse while idle.
-qz::Animator& PopAnimator(GameObject& object, const std::vector<std::string>& paths, bool breathe) {
-    auto& a = object.AddComponent<qz::Animator>();
-    std::vector<qz::TransformTrack> idle;
-    std::vector<qz::TransformTrack> pop;
-    for (const std::string& path : paths) {
-        if (breathe)
-            idle.push_back(ScaleTrack(path, {{0, {1, 1, 1}}, {0.8f, {1.04f, 1.04f, 1}}, {1.6f, {1, 1, 1}}}));
-        else
-            idle.push_back(ScaleTrack(path, {{0, {1, 1, 1}}}));
-        pop.push_back(ScaleTrack(
-            path, {{0, {1, 1, 1}}, {0.1f, {1.16f, 1.16f, 1}}, {0.2f, {0.95f, 0.95f, 1}}, {0.3f, {1, 1, 1}}}));
-    }
-    a.AddState("idle", {.length = breathe ? 1.6f : 0.0f, .loop = breathe, .transforms = idle});
-    a.AddState(Constant::play, {.length = 0.3f, .transforms = pop});
-    a.AddTrigger(Constant::play);
-    a.AddTransition({.from = qz::kAnyState, .to = Constant::play, .conditions = {{Constant::play}}});
-    a.AddTransition({.from = Constant::play, .to = "idle", .hasExitTime = true, .exitTime = 1});
-    return a;
-}
-
 // --- Screens
-
-// A mode screen: stretched, hidden, with the back button and the screen's title.
-GameObject& ModeScreen(GameObject& root, UIManager& ui, const std::string& name, const std::string& title) {
-    GameObject& screen = kit::Stretch(root, name);
-    IconButton(screen, "Btn_BackToMenu", kTopLeft, {120, -130}, 160, "icon/back",
-               On(ui, &UIManager::Btn_BackToMenu));
-    TitlePlate(screen, kit::kTop, {0, -150}, 640, title, 68);
-    screen.SetActive(false);
-    return screen;
-}
-
-// The inside of a mode that opens in a later version: its picture and a friendly line.
-void ComingSoon(GameObject& screen, const std::string& tile, const std::string& tileLabel,
-                glm::vec4 labelColor, const std::string& line) {
-    GameObject& panel = kit::Rect(screen, "comingSoon", kit::kCenter, {0, -40}, {900, 920});
-    Sliced(panel, "ui/panel", glm::vec4(70.0f));
-    GameObject& picture = kit::Rect(panel, "picture", kit::kTop, {0, -240}, {380, 380});
-    kit::AddImage(picture, tile).raycastTarget = false;
-    // The tile pictures leave a light strip along their bottom for the mode's name.
-    kit::AddLabel(kit::Rect(picture, "label", kit::kCenter, {0, -112}, {290, 64}), tileLabel, 48, labelColor,
-                  TextAnchor::MiddleCenter, true);
-    kit::AddLabel(kit::Rect(panel, "caption", kit::kCenter, {0, -70}, {800, 110}), "Coming soon!", 84,
-                  kPinkText, TextAnchor::MiddleCenter, true);
-    qz::Label& body =
-        kit::AddLabel(kit::Rect(panel, "message", kit::kCenter, {0, -235}, {760, 200}), line, 46, kCocoa);
-    body.SetWordWrap(true);
-    body.SetLineSpacing(1.15f);
-}
 
 void BuildHome(GameObject& root, UIManager& ui) {
     GameObject& home = kit::Stretch(root, "mainMenu");
@@ -444,17 +291,12 @@ void SetupMainScene(qz::Engine& engine) {
     BuildHome(root, ui);
     BuildPicker(root, ui);
 
-    GameObject& diy = ModeScreen(root, ui, "DIY_mode", "My Drinks");
-    ComingSoon(diy, "ui/mode_diy", "DIY", kDiyText,
-               "Pour your own milk, drop in toppings and keep up to eight creations in your gallery.");
-    ui.DIY_mode = diy.SelfRef();
+    BuildGalleryScreen(root, ui);
     GameObject& chat = ModeScreen(root, ui, "chatMode", "Chat");
-    ComingSoon(chat, "ui/mode_chat", "Chat", kChatText,
-               "Tap fun questions and chat with your bubble-tea buddy.");
+    BuildChatScreen(chat);
     ui.chatMode = chat.SelfRef();
     GameObject& video = ModeScreen(root, ui, "videoMode", "Video Call");
-    ComingSoon(video, "ui/mode_video", "Video Call", kVideoText,
-               "Call your favourite characters and see yourself in the corner.");
+    BuildVideoScreen(video);
     ui.videoMode = video.SelfRef();
 
     // Popups last, so they draw over every screen.

@@ -1,6 +1,7 @@
 #include "scenes/ServiceManagers.h"
 
 #include "ads/AOAManager.h"
+#include "ads/AdmobManager.h"
 #include "ads/AdsManager.h"
 #include "ads/AdsSDK.h"
 #include "ads/MaxManager.h"
@@ -48,6 +49,7 @@ void AddServiceManagers(qz::Engine& engine) {
     auto& ads = engine.CreateObject("AdsManager").AddComponent<AdsManager>();
     ads.panelBlockControl = BuildBlockPanel(engine).SelfRef();
     engine.CreateObject("MaxManager").AddComponent<MaxManager>();
+    engine.CreateObject("AdmobManager").AddComponent<AdmobManager>();
     engine.CreateObject("AOAManager").AddComponent<AOAManager>();
     engine.CreateObject("NotificationManager").AddComponent<NotificationManager>();
 }

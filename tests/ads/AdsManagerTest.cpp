@@ -13,6 +13,7 @@
 #include "platform/services/AdUnitSettings.h"
 #include "platform/services/MediationSdk.h"
 #include "platform/services/Services.h"
+#include "support/FakeMediation.h"
 #include "support/GameHarness.h"
 
 using Hook = AppsflyerEventRegister::Hook;
@@ -31,25 +32,6 @@ struct Navigator : qz::Component {
     }
 };
 
-// A mediation network with a chosen answer to the ready query.
-struct ScriptedNetwork : qz::MediationSdk {
-    bool ready = false;
-    bool throwOnReady = false;
-    std::vector<std::string> shown;
-    void SetSdkKey(const std::string&) override {}
-    void SetUserId(const std::string&) override {}
-    void Initialize(std::function<void()>) override {}
-    bool IsInitialized() const override { return true; }
-    std::string CountryCode() const override { return "US"; }
-    void SetInterstitialEvents(qz::MediationAdEvents) override {}
-    void LoadInterstitial(const std::string&) override {}
-    bool IsInterstitialReady(const std::string&) const override {
-        if (throwOnReady) throw std::runtime_error("the network is gone");
-        return ready;
-    }
-    void ShowInterstitial(const std::string& unit, const std::string&) override { shown.push_back(unit); }
-};
-
 struct AdsGame {
     GameHarness game;
     Navigator* screen = nullptr;
@@ -65,18 +47,7 @@ struct AdsGame {
         screen = &o.AddComponent<Navigator>();
         game.Frames(1);
     }
-    std::vector<std::string> AdEvents() { return EventNames(game, "open_app"); }
-    // Swaps the network for the rest of the game.
-    void UseNetwork(qz::MediationSdk& network) {
-        qz::Services::Set services = qz::Services::Current();
-        services.mediation = &network;
-        qz::Services::Use(services);
-    }
-    ~AdsGame() {
-        qz::Services::Set services = qz::Services::Current();
-        services.mediation = &game.app().mediation();
-        qz::Services::Use(services);
-    }
+    std::vector<std::string> AdEvents() { return EventNames(game, {"open_app", kBackgroundLoadFail}); }
 };
 
 } // namespace
@@ -130,9 +101,8 @@ TEST(AdsManager, TheCappingClockStandsStillWhileGameTimeDoes) {
 
 TEST(AdsManager, AReadyInterstitialIsShownBehindTheBlockPanelAndTheContinuationWaitsForIt) {
     AdsGame g;
-    ScriptedNetwork network;
-    network.ready = true;
-    g.UseNetwork(network);
+    FakeMediation network;
+    network.interstitialReady = true;
     g.game.Wait(26);
     g.screen->Navigate();
     EXPECT_EQ(g.screen->runs, 0);
@@ -154,9 +124,8 @@ TEST(AdsManager, AReadyInterstitialIsShownBehindTheBlockPanelAndTheContinuationW
 
 TEST(AdsManager, AnExceptionInsideTheWrapperIsLoggedAndTheContinuationRunsOnce) {
     AdsGame g;
-    ScriptedNetwork network;
-    network.throwOnReady = true;
-    g.UseNetwork(network);
+    FakeMediation network;
+    network.throwOnInterstitialReady = true;
     g.game.Wait(26);
     g.screen->Navigate();
     EXPECT_TRUE(g.screen->ranInsideTheCall);
@@ -198,4 +167,81 @@ TEST(AdsManager, ABannerRequestStartsTheBannerClockFromZero) {
     ads.ShowBanner();
     EXPECT_FLOAT_EQ(ads.time_banner_interval, 0.0f);
     EXPECT_TRUE(ads._isShowBanner);
+}
+
+namespace {
+
+// A screen offering an unlock: counts which continuation ran.
+struct Unlocker : qz::Component {
+    int granted = 0;
+    int refused = 0;
+    void Offer() {
+        AdsManager::ins->ShowRewardedAd(
+            "", [this] { ++granted; }, [this] { ++refused; });
+    }
+};
+
+} // namespace
+
+TEST(AdsManager, ARewardedOfferRunsExactlyOneContinuationOnceWhateverTheAdDoes) {
+    struct Case {
+        const char* what;
+        bool ready;
+        bool watched; // the reward event comes before the close
+        bool displayFails;
+        int granted, refused;
+    };
+    const Case cases[] = {
+        {"none ready", false, false, false, 0, 1},
+        {"closed early", true, false, false, 0, 1},
+        {"watched to the end", true, true, false, 1, 0},
+        {"fails to display", true, false, true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        AdsGame g;
+        FakeMediation network;
+        network.rewardedReady = c.ready;
+        MaxManager::ins->Setup();
+        ASSERT_TRUE(network.onInitialized);
+        network.onInitialized(); // the network is up: the wrapper sets its formats up
+        qz::GameObject& o = g.game.engine().CreateObject("Offer");
+        auto& offer = o.AddComponent<Unlocker>();
+        g.game.Wait(3);
+        offer.Offer();
+        if (c.ready) {
+            EXPECT_EQ(offer.granted + offer.refused, 0) << c.what << ": waits for the ad";
+            EXPECT_TRUE(g.game.IsActive("panelBlockControl")) << c.what;
+        }
+        // Fire what the network would, twice over where a repeat must change nothing.
+        if (c.ready) {
+            FakeMediation::Fire(network.rewarded.displayed);
+            if (c.watched) FakeMediation::Fire(network.rewarded.receivedReward);
+            if (c.displayFails) {
+                network.rewarded.displayFailed("unit", {-4205, "broken"}, {});
+                network.rewarded.displayFailed("unit", {-4205, "broken"}, {});
+            }
+            FakeMediation::Fire(network.rewarded.hidden);
+            FakeMediation::Fire(network.rewarded.hidden);
+        }
+        EXPECT_EQ(offer.granted, c.granted) << c.what;
+        EXPECT_EQ(offer.refused, c.refused) << c.what;
+        EXPECT_FALSE(g.game.IsActive("panelBlockControl")) << c.what;
+        if (c.ready && !c.displayFails) {
+            EXPECT_FLOAT_EQ(AdsManager::ins->_timeWatchAdsLastest, 0.0f) << c.what;
+        }
+    }
+}
+
+TEST(AdsManager, WithTheMarketingSwitchARewardedOfferGrantsAtOnceWithoutAnAdOrAnEvent) {
+    AdsGame g;
+    FakeMediation network;
+    network.rewardedReady = true;
+    AdsSDK::ins->isMkt = true;
+    qz::GameObject& o = g.game.engine().CreateObject("Offer");
+    auto& offer = o.AddComponent<Unlocker>();
+    offer.Offer();
+    EXPECT_EQ(offer.granted, 1);
+    EXPECT_EQ(offer.refused, 0);
+    EXPECT_TRUE(network.shown.empty());
+    EXPECT_TRUE(g.AdEvents().empty());
 }

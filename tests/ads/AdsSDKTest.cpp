@@ -66,20 +66,20 @@ TEST(AdsSDK, OpenAppIsSentOncePerRunWhenTheServiceIsReady) {
     game.Launch();
     MarkAnalyticsReady(game);
     game.Wait(8);
-    EXPECT_EQ(EventNames(game), std::vector<std::string>{"open_app"});
+    EXPECT_EQ(EventNames(game, {kBackgroundLoadFail}), std::vector<std::string>{"open_app"});
 
     game.Relaunch();
     AnswerDependencyCheck(game, qz::DependencyStatus::UnavailableMissing);
     game.Wait(2); // not ready in this run: dropped, not queued
-    EXPECT_EQ(EventNames(game), std::vector<std::string>{"open_app"});
+    EXPECT_EQ(EventNames(game, {kBackgroundLoadFail}), std::vector<std::string>{"open_app"});
     FirebaseManager::ins->fireBaseReady = true;
     game.Wait(2);
-    EXPECT_EQ(EventNames(game), std::vector<std::string>{"open_app"});
+    EXPECT_EQ(EventNames(game, {kBackgroundLoadFail}), std::vector<std::string>{"open_app"});
 
     game.Relaunch();
     MarkAnalyticsReady(game);
     game.Wait(2);
-    EXPECT_EQ(EventNames(game), (std::vector<std::string>{"open_app", "open_app"}));
+    EXPECT_EQ(EventNames(game, {kBackgroundLoadFail}), (std::vector<std::string>{"open_app", "open_app"}));
 }
 
 TEST(AdsSDK, UntilTheRemoteSettingsArriveTheAdsUseTheBuiltInValues) {

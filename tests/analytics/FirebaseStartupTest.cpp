@@ -3,13 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
 
 #include "ads/AdsSDK.h"
 #include "analytics/FirebaseManager.h"
@@ -19,6 +15,7 @@
 #include "platform/services/CrashReporter.h"
 #include "platform/services/RemoteConfig.h"
 #include "support/GameHarness.h"
+#include "support/RunGame.h"
 
 namespace {
 
@@ -177,7 +174,8 @@ TEST(FirebaseStartup, AnAvailableServiceStoresOpenAppOnceAndTheStartOfAPickedDri
     game.Tap("Btn_Drink");
     game.Wait(2);
     EXPECT_TRUE(FirebaseManager::ins->fireBaseReady);
-    EXPECT_EQ(EventNames(game), (std::vector<std::string>{"open_app", "start_play_popular"}));
+    EXPECT_EQ(EventNames(game, {kBackgroundLoadFail}),
+              (std::vector<std::string>{"open_app", "start_play_popular"}));
     EXPECT_EQ(game.app().analytics().SessionTimeout(), 30 * 60);
     EXPECT_EQ(game.app().remoteConfig().GetValue("draw_theme").LongValue(), 1);
     EXPECT_TRUE(game.app().crashes().ReportUncaughtExceptionsAsFatal());
@@ -216,16 +214,6 @@ TEST(FirebaseStartup, ABreakInTheBackgroundOfThirtyMinutesStartsANewSession) {
 
 // --- Crashes: the game is run as a process, which the crash ends.
 
-namespace {
-
-int RunGameStatus(const std::string& args) {
-    std::string command = std::string("ulimit -c 0; SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ") +
-                          QUENZY_EXE + " " + args + " >/dev/null 2>&1";
-    return std::system(command.c_str());
-}
-
-} // namespace
-
 TEST(FirebaseStartup, ACrashLeavesARecordThatTheNextStartReportsOnce) {
     struct Case {
         const char* how;
@@ -236,9 +224,9 @@ TEST(FirebaseStartup, ACrashLeavesARecordThatTheNextStartReportsOnce) {
         GameHarness game;
         std::string script = game.dataDir() + "/crash.json";
         WriteText(script, std::string(R"({"steps": [{"wait": 1}, {"crash": ")") + c.how + "\"}]}");
-        int status =
-            RunGameStatus("--data-dir " + game.dataDir() + " --clock 2026-12-22T09:00:00 --script " + script);
-        EXPECT_NE(status, 0) << c.how << ": the crash ends the process";
+        GameRun run =
+            RunGame("--data-dir " + game.dataDir() + " --clock 2026-12-22T09:00:00 --script " + script);
+        EXPECT_NE(run.exitCode, 0) << c.how << ": the crash ends the process";
 
         game.Launch();
         game.Frames(2);

@@ -3,6 +3,8 @@
 // second frame). A test can open it at once, right after the launch, or have the check answer
 // with another status so that only the test decides.
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,17 @@ inline void MarkAnalyticsReady(GameHarness& game) {
 inline void AnswerDependencyCheck(GameHarness& game, qz::DependencyStatus status) {
     game.app().analytics().SetDependencyStatus(status);
 }
+
+// Names of the stored events, oldest first, leaving out those named in `except`.
+inline std::vector<std::string> EventNames(GameHarness& game, std::initializer_list<std::string> except) {
+    std::vector<std::string> names;
+    for (const qz::StoredEvent& e : game.app().analytics().Events())
+        if (std::find(except.begin(), except.end(), e.name) == except.end()) names.push_back(e.name);
+    return names;
+}
+
+// The rewarded ad the mediation network keeps loading in the background reports each failed load.
+inline constexpr const char* kBackgroundLoadFail = "reward_fail";
 
 // Names of the stored events, oldest first, leaving out `except`.
 inline std::vector<std::string> EventNames(GameHarness& game, const std::string& except = "") {

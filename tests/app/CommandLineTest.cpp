@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -37,6 +38,10 @@ TEST(CommandLine, ScriptsAndOptionsThatCannotBeReadGiveOneErrorLineAndExitCode2)
         {"no steps", "{\"stop\": []}", "--script " + script},
         {"unknown step", "{\"steps\": [{\"jump\": 1}]}", "--script " + script},
         {"bad clock step", "{\"steps\": [{\"clock\": \"noon\"}]}", "--script " + script},
+        {"unknown dependency status", "{\"steps\": [{\"dependency_status\": \"Ready\"}]}",
+         "--script " + script},
+        {"bad crash step", "{\"steps\": [{\"crash\": \"softly\"}]}", "--script " + script},
+        {"listings together", "", "--events --notifications"},
         {"bad clock option", "", "--headless --clock 2026-02-30T00:00:00"},
         {"unknown option", "", "--fly"},
     };
@@ -74,10 +79,7 @@ TEST(CommandLine, AScriptedPlayWritesTheDump) {
     GameRun r = RunGame("--headless --data-dir " + dir.path() +
                         "/data --clock 2026-12-22T10:00:00 --script " + script + " --dump " + dump);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-    std::ifstream in(dump);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::optional<qz::ordered_json> d = qz::ParseJson(ss.str(), nullptr);
+    std::optional<qz::ordered_json> d = qz::ParseJson(ReadFileText(dump), nullptr);
     ASSERT_TRUE(d && d->is_object());
     EXPECT_EQ((*d)["scene"], "Main");
     EXPECT_NEAR((*d)["world"]["time"].get<double>(), 7.0, 0.05);
@@ -116,4 +118,63 @@ TEST(Script, StepsParseAndFaultsNameTheStep) {
         EXPECT_FALSE(ParseScript(bad, &error)) << bad;
         EXPECT_NE(error.find("step 1"), std::string::npos) << error;
     }
+}
+
+TEST(CommandLine, AStepThatCannotRunFailsThePlayWithExitCode3AndTheStepsNumber) {
+    TempDir dir;
+    const std::string script = dir.path() + "/s.json", dump = dir.path() + "/dump.json";
+    struct Case {
+        const char* name;
+        std::string failing; // the step that cannot run, third in the play
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a tap that finds nothing", R"({"tap": "Btn_NoSuchButton"})", "Btn_NoSuchButton"},
+        {"a tap on a path that does not end there", R"({"tap": "playMode/btnSound"})", "playMode/btnSound"},
+        {"a screenshot that cannot be saved", R"({"screenshot": ")" + dir.path() + R"(/none/x.png"})",
+         "could not be saved"},
+    };
+    for (const Case& c : cases) {
+        WriteFile(script, R"({"steps": [{"wait": 7}, {"frames": 1}, )" + c.failing + R"(, {"wait": 5}]})");
+        std::remove(dump.c_str());
+        GameRun r = RunGame("--headless --data-dir " + dir.path() +
+                            "/data --clock 2026-12-22T10:00:00 --script " + script + " --dump " + dump);
+        EXPECT_EQ(r.exitCode, 3) << c.name << ": " << r.stderrText;
+        EXPECT_EQ(Lines(r.stderrText), 1) << c.name << ": " << r.stderrText;
+        EXPECT_NE(r.stderrText.find("script step 3: "), std::string::npos) << c.name << ": " << r.stderrText;
+        EXPECT_NE(r.stderrText.find(c.says), std::string::npos) << c.name << ": " << r.stderrText;
+        // The dump shows where the play stopped: the wait after the failed step never ran.
+        std::optional<qz::ordered_json> d = qz::ParseJson(ReadFileText(dump), nullptr);
+        ASSERT_TRUE(d && d->is_object()) << c.name;
+        EXPECT_LT((*d)["world"]["time"].get<double>(), 8.0) << c.name;
+        EXPECT_NE((*d)["log"].dump().find("error: script step 3: "), std::string::npos) << c.name;
+    }
+}
+
+TEST(CommandLine, TheInstalledGamePlaysTheDemoFromAnyFolder) {
+    TempDir dir;
+    const std::string prefix = dir.path() + "/prefix", elsewhere = dir.path() + "/elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    GameRun install =
+        RunProgram(QUENZY_CMAKE, std::string("--install ") + QUENZY_BUILD_DIR + " --prefix " + prefix);
+    ASSERT_EQ(install.exitCode, 0) << install.stderrText;
+    const std::string desktop = ReadFileText(prefix + "/share/applications/quenzy.desktop");
+    EXPECT_NE(desktop.find("Exec=\"" + prefix + "/bin/quenzy\""), std::string::npos) << desktop;
+    EXPECT_TRUE(std::filesystem::exists(prefix + "/share/quenzy/assets/icon/cup.png"));
+
+    GameRun demo = RunProgram(prefix + "/bin/quenzy", "--headless --data-dir data --out shots", elsewhere);
+    ASSERT_EQ(demo.exitCode, 0) << demo.stderrText;
+    EXPECT_TRUE(std::filesystem::exists(elsewhere + "/shots/09-refilling.png"));
+    // Its pictures, sounds and fonts are the installed ones, none missing.
+    WriteFile(elsewhere + "/s.json", R"({"steps": [{"wait": 7}, {"screenshot": "menu.png"}]})");
+    GameRun play =
+        RunProgram(prefix + "/bin/quenzy", "--data-dir data --script s.json --dump dump.json", elsewhere);
+    ASSERT_EQ(play.exitCode, 0) << play.stderrText;
+    std::optional<qz::ordered_json> d = qz::ParseJson(ReadFileText(elsewhere + "/dump.json"), nullptr);
+    ASSERT_TRUE(d && d->is_object());
+    const std::string log = (*d)["setup"].dump() + (*d)["log"].dump();
+    EXPECT_NE(log.find("pictures and sounds from \\\"" + prefix + "/share/quenzy/assets"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("fonts from \\\"" + prefix + "/share/quenzy/fonts"), std::string::npos) << log;
+    EXPECT_EQ(log.find("warning"), std::string::npos) << log;
 }

@@ -55,8 +55,9 @@ TEST(OutsideInput, AnAdUnitsFileThatIsAFifoLeavesThePlaceholdersAndTheGameRuns) 
     ASSERT_TRUE(d);
     EXPECT_EQ((*d)["scene"], "Main");
     bool warned = false;
-    for (const auto& line : (*d)["log"])
-        warned |= line.get<std::string>().find("not a regular file") != std::string::npos;
+    for (const char* part : {"setup", "log"}) // the settings file is read as the game is set up
+        for (const auto& line : (*d)[part])
+            warned |= line.get<std::string>().find("not a regular file") != std::string::npos;
     EXPECT_TRUE(warned);
 }
 
@@ -96,7 +97,7 @@ TEST(OutsideInput, ASecondCopyOnOneDataFolderIsRefusedAndALoneStartNeverIs) {
     {
         // The first copy holds the folder.
         std::string error;
-        auto first = qz::KeyValueStore::Open(data, &error);
+        auto first = qz::KeyValueStore::Open(data, "quenzy", &error);
         ASSERT_TRUE(first) << error;
         GameRun second = RunGame("--data-dir " + data + " " + kQuickRun, 30);
         EXPECT_EQ(second.exitCode, 1) << second.stderrText;
@@ -112,7 +113,7 @@ TEST(OutsideInput, ASecondCopyOnOneDataFolderIsRefusedAndALoneStartNeverIs) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        auto store = qz::KeyValueStore::Open(data, nullptr);
+        auto store = qz::KeyValueStore::Open(data, "quenzy", nullptr);
         if (store) raise(SIGKILL);
         _exit(3);
     }

@@ -72,7 +72,7 @@ pid_t StartGame(const std::string& dataDir, const std::string& script, int64_t d
 Saved ReadSaved(const std::string& dataDir, std::vector<std::string>& faults) {
     Saved s;
     std::string error;
-    auto store = qz::KeyValueStore::Open(dataDir, &error);
+    auto store = qz::KeyValueStore::Open(dataDir, "quenzy", &error);
     if (!store) {
         faults.push_back("the store did not open: " + error);
         return s;

@@ -67,13 +67,26 @@ TEST(SingletonComponent, TheFirstInstanceWins) {
 
 TEST(DontDestroy, MarkedObjectSurvivesSceneChanges) {
     Engine e;
-    e.RegisterScene("A", 0, [](Engine& en) { en.CreateObject("kept").AddComponent<DontDestroy>(); });
+    e.RegisterScene("A", 0, [](Engine& en) {
+        en.CreateObject("kept").AddComponent<DontDestroy>();
+        // Hidden before it was ever active, and a child marked under a hidden parent: both stay.
+        GameObject& hidden = en.CreateObject("hidden");
+        hidden.SetActive(false);
+        hidden.AddComponent<DontDestroy>();
+        GameObject& parent = en.CreateObject("parent");
+        parent.SetActive(false);
+        en.CreateObject("child", &parent).AddComponent<DontDestroy>();
+        en.CreateObject("dropped");
+    });
     e.RegisterScene("B", 1, [](Engine& en) { en.CreateObject("other"); });
     e.StartScene("A");
     e.LoadScene("B");
     e.RunFrame(kFrame, false);
-    EXPECT_NE(e.Find("kept"), nullptr);
-    EXPECT_NE(e.Find("other"), nullptr);
+    std::vector<std::string> roots;
+    for (GameObject* o : e.roots())
+        roots.push_back(o->name);
+    EXPECT_EQ(roots, (std::vector<std::string>{"kept", "hidden", "parent", "other"}));
+    EXPECT_FALSE(e.roots()[1]->activeSelf());
 }
 
 TEST(GameHelper, DayNumberChangesAtLocalMidnight) {

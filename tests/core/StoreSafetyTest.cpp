@@ -31,7 +31,8 @@ int LinesWith(qz::LogKind kind, const std::string& needle) {
 // process would.
 void ExecOutside(const std::string& dataDir, const char* sql) {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dataDir + "/" + qz::KeyValueStore::kFileName).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open((dataDir + "/" + qz::KeyValueStore::DatabaseFile("quenzy")).c_str(), &db),
+              SQLITE_OK);
     sqlite3_busy_timeout(db, 2000);
     char* message = nullptr;
     EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
@@ -106,7 +107,7 @@ TEST(StoreSafety, AFailedReadOfTheRecordStopsEverySaveOfThatRun) {
 TEST(StoreSafety, ADamagedKeyTableIsMovedAsideWholeAndAFreshStoreStarts) {
     GameHarness game;
     SeedStore(game.dataDir(), "PLAYER_DATA", R"({"isNew":false,"gold":5})");
-    const std::string db = game.dataDir() + "/" + qz::KeyValueStore::kFileName;
+    const std::string db = game.dataDir() + "/" + qz::KeyValueStore::DatabaseFile("quenzy");
     {
         // Scribble over the key table's root page, as a failing disk would.
         sqlite3* raw = nullptr;
@@ -132,7 +133,7 @@ TEST(StoreSafety, ADamagedKeyTableIsMovedAsideWholeAndAFreshStoreStarts) {
     for (const auto& entry : std::filesystem::directory_iterator(game.dataDir())) {
         const std::string name = entry.path().filename().string();
         const bool sideFile = name.ends_with("-wal") || name.ends_with("-shm");
-        if (name.starts_with(std::string(qz::KeyValueStore::kFileName) + ".damaged-") && !sideFile)
+        if (name.starts_with(qz::KeyValueStore::DatabaseFile("quenzy") + ".damaged-") && !sideFile)
             aside = entry.path().string();
     }
     ASSERT_FALSE(aside.empty()) << "the damaged database was not kept";

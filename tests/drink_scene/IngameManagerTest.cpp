@@ -115,15 +115,6 @@ TEST_F(DrinkController, TheHideButtonTogglesTheUi) {
     EXPECT_TRUE(game.IsActive("allUI"));
 }
 
-TEST_F(DrinkController, TheCameraButtonSaysNoCameraIsWiredAndKeepsTheBackground) {
-    const size_t haptics = Haptics();
-    game.Tap("Btn_PlayCamera");
-    game.Frames(1);
-    EXPECT_TRUE(qz::Log::Contains(qz::LogKind::Warning, "no rear camera is wired"));
-    EXPECT_EQ(game.Find("BG")->GetComponent<qz::RawImage>()->texturePath(), "Bg/1");
-    EXPECT_EQ(Haptics(), haptics + 1);
-}
-
 TEST_F(DrinkController, BackReturnsToTheMenu) {
     game.Tap("Btn_Back");
     game.Frames(2);

@@ -44,14 +44,6 @@ struct MenuGame {
     // The picture the picker shows.
     std::string Picture() { return game.Describe("content_playMode")["sprite"].get<std::string>(); }
 
-    // Taps the button at `path` itself, where a name alone would find an earlier one.
-    void TapAt(const std::string& path) {
-        qz::GameObject* o = game.Find(path);
-        qz::Button* button = o ? o->GetComponent<qz::Button>() : nullptr;
-        ASSERT_TRUE(button) << "no button at " << path;
-        EXPECT_TRUE(button->Click()) << path << " is not clickable";
-    }
-
     // Taps the gear and lets the drop-down unfold.
     void OpenDropdown() {
         game.Tap("btn_setting");

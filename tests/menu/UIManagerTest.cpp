@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsManager.h"
+#include "ads/AdsSDK.h"
 #include "ads/MaxManager.h"
 #include "menu/MenuGame.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Haptics.h"
 #include "platform/runtime/Log.h"
+#include "platform/services/LocalMediation.h"
 #include "platform/services/MediationSdk.h"
 #include "platform/services/Services.h"
 #include "platform/storage/Prefs.h"
@@ -36,32 +38,6 @@ bool IndicatorOn(MenuGame& m, const std::string& button) {
     EXPECT_NE(on, off) << button << ": exactly one indicator shows";
     return on;
 }
-
-// A mediation network that always has an interstitial ready and keeps it on screen until the
-// test dismisses it.
-struct ReadyNetwork : qz::MediationSdk {
-    std::vector<std::string> shown;
-    void SetSdkKey(const std::string&) override {}
-    void SetUserId(const std::string&) override {}
-    void Initialize(std::function<void()>) override {}
-    bool IsInitialized() const override { return true; }
-    std::string CountryCode() const override { return "US"; }
-    void SetInterstitialEvents(qz::MediationAdEvents) override {}
-    void LoadInterstitial(const std::string&) override {}
-    bool IsInterstitialReady(const std::string&) const override { return true; }
-    void ShowInterstitial(const std::string& unit, const std::string&) override { shown.push_back(unit); }
-};
-
-// Puts `network` in place of the mediation stand-in while it lives.
-struct NetworkSwap {
-    GameHarness& game;
-    NetworkSwap(GameHarness& g, qz::MediationSdk& network) : game(g) {
-        qz::Services::Use({&g.app().analytics(), &network, &qz::Services::AdUnits()});
-    }
-    ~NetworkSwap() {
-        qz::Services::Use({&game.app().analytics(), &game.app().mediation(), &qz::Services::AdUnits()});
-    }
-};
 
 } // namespace
 
@@ -211,9 +187,17 @@ TEST(MainMenu, SettingsPopupOpensFromTheDropDownAndShowsTheSettingsAsTheyAreNow)
     EXPECT_FALSE(IndicatorOn(m, "setting/panel/btnSound"));
     EXPECT_FALSE(IndicatorOn(m, "setting/panel/btnVibration"));
 
-    m.TapAt("setting/panel/btnVibration"); // the drop-down behind the popup is still open
+    // The drop-down behind the popup is still open: a path reaches the popup's switch, not its.
+    ASSERT_TRUE(m.game.IsActive("settingAnimator/btnVibration"));
+    m.game.Run(R"([{"tap": "panel/btnVibration"}])");
     EXPECT_TRUE(m.record().isVibrate);
     EXPECT_TRUE(IndicatorOn(m, "setting/panel/btnVibration"));
+    EXPECT_FALSE(IndicatorOn(m, "settingAnimator/btnVibration")); // the drop-down's was not tapped
+    m.game.Run(R"([{"tap": "setting/panel/btnSound"}])");
+    EXPECT_TRUE(m.record().isMusic);
+    EXPECT_TRUE(IndicatorOn(m, "setting/panel/btnSound"));
+    EXPECT_FALSE(IndicatorOn(m, "settingAnimator/btnSound"));
+    m.game.Run(R"([{"tap": "setting/panel/btnSound"}])");
     m.game.Tap("Btn_Close");
     EXPECT_FALSE(m.game.IsActive("setting"));
 
@@ -246,35 +230,46 @@ TEST(MainMenu, EveryNavigationWaitsForTheInterstitialItOffers) {
         {"Btn_BackToMenu", shows("mainMenu")},
     };
     MenuGame m;
-    ReadyNetwork network;
-    NetworkSwap swap(m.game, network);
-    m.game.Wait(26); // past the capping interval since start
+    m.game.app().adSettings().interstitial = qz::AdFill::Fill;
+    AdsSDK::ins->timeAdsCapping = 0; // an ad at every navigation, also right after the last one
+    qz::LocalMediation& network = m.game.app().mediation();
+    // Until a load (or a retry of the loads that found no fill at start) brings an interstitial.
+    auto waitForAd = [&] {
+        for (int i = 0; i < 60 * 20 && !MaxManager::ins->IsLoadedInterstitial(); ++i)
+            m.game.Frames(1);
+        ASSERT_TRUE(MaxManager::ins->IsLoadedInterstitial());
+    };
     m.OpenDropdown();
     for (const Case& c : cases) {
-        size_t ads = network.shown.size();
+        waitForAd();
         m.game.Tap(c.button);
         if (std::string(c.button) == "Btn_Close") {
-            EXPECT_EQ(network.shown.size(), ads) << "closing the popup offers no ad";
+            EXPECT_EQ(network.Screen(), nullptr) << "closing the popup offers no ad";
             EXPECT_TRUE(c.arrived(m));
             continue;
         }
-        EXPECT_EQ(network.shown.size(), ads + 1) << c.button;
+        ASSERT_NE(network.Screen(), nullptr) << c.button << ": the ad covers the screen";
         m.game.Frames(2);
         EXPECT_FALSE(c.arrived(m)) << c.button << " changed the screen before the ad closed";
-        ASSERT_TRUE(MaxManager::ins->OnInter_Finish) << c.button;
-        MaxManager::ins->OnInter_Finish(); // the ad is dismissed
+        m.game.Wait(qz::TestAdScreen::kInterstitialLock + 0.1);
+        m.game.Tap("adClose");
+        m.game.Frames(4);
         EXPECT_TRUE(c.arrived(m)) << c.button;
-        m.game.Frames(2);
     }
 
     // The drink button too: the drink scene loads only after the ad.
+    waitForAd();
     m.game.Tap("Btn_OpenPlayMode");
-    MaxManager::ins->OnInter_Finish();
+    m.game.Wait(qz::TestAdScreen::kInterstitialLock + 0.1);
+    m.game.Tap("adClose");
+    waitForAd();
+    m.game.Frames(4);
     m.game.Tap("Btn_Drink");
     m.game.Frames(5);
     EXPECT_EQ(m.game.Scene(), "Main");
-    MaxManager::ins->OnInter_Finish();
-    m.game.Frames(3);
+    m.game.Wait(qz::TestAdScreen::kInterstitialLock + 0.1);
+    m.game.Tap("adClose");
+    m.game.Frames(6);
     EXPECT_EQ(m.game.Scene(), "Game");
 }
 

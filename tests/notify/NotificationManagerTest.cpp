@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
 #include "support/GameHarness.h"
+#include "support/RunGame.h"
 
 namespace {
 
@@ -32,18 +31,6 @@ void LaunchAt(GameHarness& game, const std::string& clock) {
     game.Frames(1);
 }
 
-std::string RunGame(const std::string& args) {
-    std::string command =
-        std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ") + QUENZY_EXE + " " + args;
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    std::array<char, 512> buf{};
-    while (p && fgets(buf.data(), int(buf.size()), p))
-        out += buf.data();
-    if (p) pclose(p);
-    return out;
-}
-
 } // namespace
 
 TEST(NotificationManager, AStartSchedulesTheRemindersOfFifteenDaysThatAreStillAhead) {
@@ -58,7 +45,7 @@ TEST(NotificationManager, AStartSchedulesTheRemindersOfFifteenDaysThatAreStillAh
         {"2026-12-22T12:30:00", 29, "2026-12-22T20:00:00"},
         {"2026-12-22T20:00:01", 28, "2026-12-23T12:00:00"},
     };
-    const std::vector<std::string> texts = Reminders::Texts();
+    const std::vector<std::string> texts = content::ReminderTexts();
     for (const Case& c : cases) {
         GameHarness game;
         LaunchAt(game, c.clock);
@@ -92,7 +79,7 @@ TEST(NotificationManager, AQuitAddsOneReminderTwoHoursLaterAndTheNextStartReplac
     std::vector<ScheduledNotification> s = Scheduled(game);
     ASSERT_EQ(s.size(), 29u);
     EXPECT_EQ(FireTime(s.front()), "2026-12-22T23:01:00");
-    std::vector<std::string> texts = Reminders::Texts();
+    std::vector<std::string> texts = content::ReminderTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), s.front().notification.text), texts.end());
     EXPECT_EQ(NotificationManager::Instance()->_foodId, s.front().id);
     game.Quit();
@@ -107,24 +94,22 @@ TEST(NotificationManager, AQuitAddsOneReminderTwoHoursLaterAndTheNextStartReplac
 
 TEST(NotificationManager, TheListingShowsWhatAPlayLeftScheduledOneLineEach) {
     GameHarness game;
-    TempDir scripts;
-    std::string script = scripts.path() + "/s.json";
-    std::FILE* f = std::fopen(script.c_str(), "w");
-    ASSERT_TRUE(f);
-    std::fputs(R"({"steps": [{"wait": 1}, {"quit": true}]})", f);
-    std::fclose(f);
-    for (int run = 0; run < 2; ++run)
-        RunGame("--data-dir " + game.dataDir() + " --clock 2026-12-22T11:00:00 --script " + script);
-    std::string listing =
-        RunGame("--data-dir " + game.dataDir() + " --clock 2026-12-22T11:00:00 --notifications");
+    TempDir work;
+    GameRun run;
+    for (int i = 0; i < 2; ++i) {
+        PlayScript(game.dataDir(), R"({"steps": [{"wait": 1}, {"quit": true}]})", work.path(), &run);
+        ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    }
+    std::string listing = GameOutput("--data-dir " + game.dataDir() + " --notifications");
     std::vector<std::string> lines;
     for (size_t at = 0, end; (end = listing.find('\n', at)) != std::string::npos; at = end + 1)
         lines.push_back(listing.substr(at, end - at));
     // Thirty of the day schedule and the quit reminder of the last run; the first run's are gone.
     ASSERT_EQ(lines.size(), 31u) << listing;
-    EXPECT_EQ(lines[0], "2026-12-22T12:00:00\tQuenzy\tQuenzy\t" + Reminders::Texts()[0]);
-    EXPECT_TRUE(lines[1].starts_with("2026-12-22T13:00:01\tQuenzy\tQuenzy\t")) << lines[1];
-    EXPECT_EQ(lines[30], "2027-01-05T20:00:00\tQuenzy\tQuenzy\t" + Reminders::Texts()[1]);
+    EXPECT_EQ(lines[0], "2026-12-22T12:00:00\tQuenzy\tQuenzy\t" + content::ReminderTexts()[0]);
+    EXPECT_TRUE(lines[1].starts_with("2026-12-22T12:00:0")) << lines[1];
+    EXPECT_TRUE(lines[1].find("\tQuenzy\tQuenzy\t") != std::string::npos) << lines[1];
+    EXPECT_EQ(lines[30], "2027-01-05T20:00:00\tQuenzy\tQuenzy\t" + content::ReminderTexts()[1]);
 }
 
 TEST(NotificationManager, DueRemindersAreShownWhileTheGameRunsAndListedAsMissedAfterItWasClosed) {
@@ -133,7 +118,7 @@ TEST(NotificationManager, DueRemindersAreShownWhileTheGameRunsAndListedAsMissedA
     game.Wait(15);
     ASSERT_EQ(game.app().notifications().Shown().size(), 1u);
     EXPECT_EQ(FireTime(game.app().notifications().Shown()[0]), "2026-12-22T12:00:00");
-    EXPECT_TRUE(qz::Log::Contains(qz::LogKind::Info, "Notification: Quenzy: " + Reminders::Texts()[0]));
+    EXPECT_TRUE(qz::Log::Contains(qz::LogKind::Info, "Notification: Quenzy: " + content::ReminderTexts()[0]));
     EXPECT_EQ(Scheduled(game).size(), 29u);
     game.Quit();
 

@@ -70,7 +70,8 @@ void GameHarness::BootToMenu() {
 }
 
 void GameHarness::Wait(double seconds) {
-    WaitGameTime(*app_, seconds);
+    EXPECT_TRUE(WaitGameTime(*app_, seconds))
+        << "game time stood still through a wait of " << seconds << " s";
 }
 
 void GameHarness::Frames(int count) {
@@ -86,18 +87,12 @@ void GameHarness::Run(const std::string& stepsJson) {
     std::string error;
     std::optional<Script> script = ParseScript("{\"steps\": " + stepsJson + "}", &error);
     ASSERT_TRUE(script) << error;
-    for (const ScriptStep& s : script->steps)
-        if (!RunStep(*app_, s)) break;
+    EXPECT_TRUE(RunScript(*app_, script->steps, &error)) << error;
 }
 
 qz::GameObject* GameHarness::Find(const std::string& suffix) {
-    for (qz::GameObject* o : engine().AllObjects()) {
-        std::string path = o->Path();
-        if (path == suffix || (path.size() > suffix.size() &&
-                               path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-                               path[path.size() - suffix.size() - 1] == '/'))
-            return o;
-    }
+    for (qz::GameObject* o : engine().AllObjects())
+        if (o->PathEndsWith(suffix)) return o;
     return nullptr;
 }
 
@@ -130,19 +125,19 @@ qz::ordered_json GameHarness::Record() {
 }
 
 void SeedStore(const std::string& dataDir, const std::string& key, const std::string& value) {
-    auto store = qz::KeyValueStore::Open(dataDir, nullptr);
+    auto store = qz::KeyValueStore::Open(dataDir, App::kName, nullptr);
     ASSERT_TRUE(store);
     ASSERT_TRUE(store->SetString(key, value));
 }
 
 void SeedStoreInt(const std::string& dataDir, const std::string& key, int value) {
-    auto store = qz::KeyValueStore::Open(dataDir, nullptr);
+    auto store = qz::KeyValueStore::Open(dataDir, App::kName, nullptr);
     ASSERT_TRUE(store);
     ASSERT_TRUE(store->SetInt(key, value));
 }
 
 void SeedStoreSql(const std::string& dataDir, const std::string& key, const std::string& sqlValue) {
-    auto store = qz::KeyValueStore::Open(dataDir, nullptr);
+    auto store = qz::KeyValueStore::Open(dataDir, "quenzy", nullptr);
     ASSERT_TRUE(store);
     sqlite3_stmt* stmt = nullptr;
     const std::string sql = "INSERT OR REPLACE INTO key_values (key, value) VALUES (?1, " + sqlValue + ")";

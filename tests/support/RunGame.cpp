@@ -7,10 +7,15 @@
 
 #include <sys/wait.h>
 
-GameRun RunGame(const std::string& args, int timeoutSeconds) {
-    std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy timeout -s KILL " +
-                          std::to_string(timeoutSeconds) + " " + QUENZY_EXE + " " + args +
-                          " 2>&1 1>/dev/null";
+namespace {
+
+// Runs `program` with the shell words `args` (in `folder` when given) and reads what `redirect`
+// leaves on the pipe. A run that crashes leaves no core file.
+GameRun Run(const std::string& program, const std::string& args, const std::string& folder,
+            int timeoutSeconds, const char* redirect) {
+    std::string command = (folder.empty() ? "" : "cd '" + folder + "' && ") +
+                          "ulimit -c 0; SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy timeout -s KILL " +
+                          std::to_string(timeoutSeconds) + " " + program + " " + args + redirect;
     GameRun r;
     FILE* p = popen(command.c_str(), "r");
     std::array<char, 512> buf{};
@@ -19,6 +24,21 @@ GameRun RunGame(const std::string& args, int timeoutSeconds) {
     int status = p ? pclose(p) : -1;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+} // namespace
+
+GameRun RunGame(const std::string& args, int timeoutSeconds) {
+    return RunProgram(QUENZY_EXE, args, "", timeoutSeconds);
+}
+
+GameRun RunProgram(const std::string& program, const std::string& args, const std::string& folder,
+                   int timeoutSeconds) {
+    return Run(program, args, folder, timeoutSeconds, " 2>&1 1>/dev/null");
+}
+
+std::string GameOutput(const std::string& args, int timeoutSeconds) {
+    return Run(QUENZY_EXE, args, "", timeoutSeconds, " 2>/dev/null").stderrText;
 }
 
 int Lines(const std::string& text) {

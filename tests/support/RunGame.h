@@ -9,8 +9,15 @@ struct GameRun {
 };
 
 // Runs the game with `args` (shell words) on the dummy video and audio drivers, its standard
-// output thrown away; gives up after `timeoutSeconds` (exit code 124).
+// output thrown away; gives up after `timeoutSeconds` (exit code 124). A run that crashes leaves
+// no core file.
 GameRun RunGame(const std::string& args, int timeoutSeconds = 120);
+// The same for any program (an installed copy of the game, cmake), run in `folder` when given.
+GameRun RunProgram(const std::string& program, const std::string& args, const std::string& folder = "",
+                   int timeoutSeconds = 120);
+
+// Runs the game with `args` like RunGame and gives what it printed on its standard output.
+std::string GameOutput(const std::string& args, int timeoutSeconds = 120);
 
 // Number of lines in `text`.
 int Lines(const std::string& text);

@@ -1,5 +1,7 @@
 #include "AssetWriter.h"
 
+#include "ClipEncoder.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -70,6 +72,24 @@ void AssetWriter::Sound(const std::string& name, const std::vector<float>& sampl
     f.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
     f.close();
     if (!f) return Fail(file, "the file could not be written");
+    ++written_;
+}
+
+void AssetWriter::Clip(const std::string& path, int frames, int fps,
+                       const std::function<Canvas(int)>& picture, const std::vector<float>& sound,
+                       int sampleRate) {
+    const std::string file = outDir_ + "/" + path + ".mp4";
+    if (!PrepareFolder(file)) return;
+    ClipEncoder encoder;
+    std::string why;
+    bool ok = true;
+    for (int i = 0; ok && i < frames; ++i) {
+        const Canvas c = picture(i);
+        if (i == 0) ok = encoder.Open(file, c.Width(), c.Height(), fps, sound.empty() ? 0 : sampleRate, why);
+        ok = ok && encoder.AddPicture(c, why);
+    }
+    ok = ok && encoder.AddSound(sound, why) && encoder.Finish(why);
+    if (!ok) return Fail(file, why);
     ++written_;
 }
 

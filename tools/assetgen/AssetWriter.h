@@ -6,6 +6,7 @@
 #include "Canvas.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ public:
     void WriteAtlas() { atlas_.Write(*this); }
     // Saves mono 16-bit samples (-1..1) as <out>/sound/<name>.wav.
     void Sound(const std::string& name, const std::vector<float>& samples, int sampleRate);
+    // Encodes `frames` pictures drawn by `picture` (frame index to canvas) at `fps`, with the mono
+    // `sound` (-1..1, `sampleRate`; none when empty), as <out>/<path>.mp4.
+    void Clip(const std::string& path, int frames, int fps, const std::function<Canvas(int)>& picture,
+              const std::vector<float>& sound, int sampleRate);
     // Saves text as <out>/<fileName> as it stands.
     void Text(const std::string& fileName, const std::string& text);
 

@@ -9,7 +9,7 @@ namespace assetgen {
 void WriteUiPictures(AssetWriter& out);
 // Chat bubbles, question chips, typing indicator and character portraits ("ui/...").
 void WriteChatPictures(AssetWriter& out);
-// Round icon buttons ("icon/...").
+// Round icon buttons ("icon/...") and the reminders' large icon ("notify/large_icon").
 void WriteIcons(AssetWriter& out);
 // Topping balls and their panel buttons ("topping/...", "topping_icon/...").
 void WriteToppings(AssetWriter& out);
@@ -17,6 +17,13 @@ void WriteToppings(AssetWriter& out);
 void WriteDrinks(AssetWriter& out);
 // Drink-scene backdrops and their thumbnails ("Bg/...", "bg_icon/...").
 void WriteBackgrounds(AssetWriter& out);
+// The local test ads' app icon and the consent form's emblem ("ads/...").
+void WriteAdPictures(AssetWriter& out);
+// The gallery's empty slot, milk options, pour streams and the slot machine ("milk_option/...",
+// "pour/...", "ui/diy_slot", "ui/slot_machine").
+void WriteDiyPictures(AssetWriter& out);
+// The characters' call clips ("video/...").
+void WriteClips(AssetWriter& out);
 // Music and effects ("sound/...").
 void WriteSounds(AssetWriter& out);
 

@@ -386,6 +386,8 @@ void WriteIcons(AssetWriter& out) {
         c.Fill(Ellipse(centre + glm::vec2(0, -38), {38, 16}), Hex(0xFFFFFF, 0.35f));
         DrawGlyph(c, name, centre, 92);
         out.Picture("icon/" + name, c);
+        // The reminders' large icon: the cup on its disc, as on the menu.
+        if (name == "cup") out.Picture("notify/large_icon", c);
     }
 }
 

@@ -2,8 +2,10 @@
 // the characters' round portraits.
 
 #include "AssetWriter.h"
+#include "Faces.h"
 #include "Generators.h"
 #include "Palette.h"
+#include "content/Characters.h"
 
 #include <cmath>
 
@@ -12,8 +14,6 @@ namespace assetgen {
 namespace {
 
 using namespace palette;
-
-constexpr float kPi = 3.14159265f;
 
 glm::vec2 V(float x, float y) {
     return {x, y};
@@ -32,54 +32,14 @@ Canvas Bubble(Color fill, Color edge, bool tailLeft) {
 }
 
 // The round portrait of a character: an animal face on a pastel disc.
-Canvas Avatar(int kind) {
+Canvas Avatar(int kind, Color disc) {
     Canvas c(256, 256);
     const glm::vec2 m(128, 128);
-    const Color discs[] = {kSky, kMatcha, kTaro, kStrawberry};
-    const Color disc = discs[kind % 4];
     c.Shadow(Circle(m, 118), kShadow, 6, V(0, 5));
     c.FillOutlined(Circle(m, 118), Radial(m - V(30, 40), 200, Lighter(disc, 0.45f), disc), kWhite, 8);
     c.Fill(Outline(Circle(m, 118), 2), Darker(disc, 0.25f));
 
-    Color fur = kMilkTea, inner = kCream;
-    if (kind == 1) fur = Hex(0xFFFFFF), inner = Hex(0xFFC9D9);
-    if (kind == 2) fur = kMango, inner = kCream;
-    if (kind == 3) fur = Hex(0xFFFFFF), inner = Hex(0x4A3A3A);
-    const glm::vec2 face = m + V(0, 18);
-    // Ears by kind: round (bear), long (bunny), pointed (cat), dark round (panda).
-    for (float s : {-1.0f, 1.0f}) {
-        Shape ear, earInner;
-        if (kind == 0 || kind == 3) {
-            ear = Circle(face + V(s * 58, -62), 30);
-            earInner = Circle(face + V(s * 58, -62), 16);
-        } else if (kind == 1) {
-            ear = Rotate(Ellipse(face + V(s * 34, -88), V(22, 48)), face + V(s * 34, -88), s * 0.15f);
-            earInner = Rotate(Ellipse(face + V(s * 34, -88), V(10, 34)), face + V(s * 34, -88), s * 0.15f);
-        } else {
-            ear = Offset(Polygon({face + V(s * 30, -60), face + V(s * 80, -100), face + V(s * 76, -30)}), 8);
-            earInner = Polygon({face + V(s * 44, -58), face + V(s * 72, -82), face + V(s * 70, -46)});
-        }
-        c.FillOutlined(ear, Solid(kind == 3 ? Hex(0x4A3A3A) : fur), kInk, 5);
-        c.Fill(earInner, kind == 3 ? Hex(0x6A5858) : inner);
-    }
-    c.FillOutlined(Ellipse(face, V(86, 76)), Radial(face - V(20, 30), 120, Lighter(fur, 0.4f), fur), kInk, 5);
-    for (float s : {-1.0f, 1.0f}) {
-        if (kind == 3)
-            c.Fill(Rotate(Ellipse(face + V(s * 34, -6), V(22, 16)), face + V(s * 34, -6), s * 0.5f),
-                   Hex(0x4A3A3A));
-        c.Fill(Circle(face + V(s * 32, -4), 9), kind == 3 ? kWhite : kInk);
-        c.Fill(Circle(face + V(s * 32 - 3, -8), 3), kind == 3 ? kInk : kWhite);
-        c.Fill(Ellipse(face + V(s * 56, 20), V(14, 8)), Hex(0xFF8FB1, 0.55f));
-    }
-    c.Fill(Ellipse(face + V(0, 18), V(24, 16)),
-           kind == 2 || kind == 0 ? Lighter(fur, 0.5f) : Hex(0xFFFFFF, 0.0f));
-    c.Fill(Ellipse(face + V(0, 12), V(9, 6)), kInk);
-    c.Fill(Arc(face + V(-8, 18), 8, 2.5f, 0.2f, kPi - 0.2f), kInk);
-    c.Fill(Arc(face + V(8, 18), 8, 2.5f, 0.2f, kPi - 0.2f), kInk);
-    if (kind == 2)
-        for (float s : {-1.0f, 1.0f})
-            for (float dy : {-4.0f, 8.0f})
-                c.Fill(Capsule(face + V(s * 52, 10 + dy), face + V(s * 86, 4 + dy * 1.6f), 2), kInk);
+    DrawAnimalFace(c, kind, m + V(0, 18), 1.0f, 0.0f, 1.0f);
     return c;
 }
 
@@ -103,8 +63,24 @@ void WriteChatPictures(AssetWriter& out) {
         typing.Fill(Circle(V(55 + 35.0f * float(i), 44), 11), i == 1 ? kTaroDeep : kTaro);
     out.Picture("ui/typing_dots", typing);
 
-    for (int i = 0; i < 4; ++i)
-        out.Picture("ui/avatar_" + std::to_string(i + 1), Avatar(i));
+    // White, so it takes any tint: the typing dots, the online light.
+    Canvas dot(32, 32);
+    dot.Fill(Circle(V(16, 16), 14), Radial(V(11, 10), 20, kWhite, Hex(0xE8E8E8)));
+    out.Picture("ui/dot", dot);
+
+    // The self-view's frame: a white card with a rounded window in it, laid over the camera.
+    Canvas frame(300, 450);
+    frame.Fill(Subtract(RoundRect(V(0, 0), V(300, 450), 4), RoundRect(V(10, 10), V(290, 440), 30)), kWhite);
+    frame.Fill(Outline(RoundRect(V(10, 10), V(290, 440), 30), 1.5f), Hex(0x5A3B2E, 0.25f));
+    out.Picture("ui/selfview_frame", frame);
+
+    // A soft ring that spreads from the caller's picture while the call rings.
+    Canvas wave(256, 256);
+    wave.Fill(Circle(V(128, 128), 124), Radial(V(128, 128), 124, Hex(0xFFFFFF, 0.15f), Hex(0xFFFFFF, 0.9f)));
+    out.Picture("ui/ring_wave", wave);
+
+    for (const content::Character& ch : content::kCharacters)
+        out.Picture(ch.icon, Avatar(ch.look, Hex(ch.color)));
 }
 
 } // namespace assetgen

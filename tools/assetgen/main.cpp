@@ -1,4 +1,5 @@
-// assetgen <outdir>: draws every picture and synthesises every sound of the game into <outdir>.
+// assetgen <outdir>: draws every picture, synthesises every sound and encodes every clip of the
+// game into <outdir>.
 // Deterministic: the same build writes the same bytes.
 
 #include "AssetWriter.h"
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
     using Step = void (*)(assetgen::AssetWriter&);
     const Step steps[] = {assetgen::WriteUiPictures, assetgen::WriteChatPictures, assetgen::WriteIcons,
                           assetgen::WriteToppings,   assetgen::WriteDrinks,       assetgen::WriteBackgrounds,
-                          assetgen::WriteSounds};
+                          assetgen::WriteAdPictures, assetgen::WriteDiyPictures,  assetgen::WriteSounds,
+                          assetgen::WriteClips};
     for (Step step : steps) {
         step(out);
         if (!out.Ok()) break;

@@ -15,7 +15,7 @@ AnimatorSystem* g_current = nullptr;
 AnimatorSystem::AnimatorSystem(Engine& engine) : engine_(engine) {
     assert(!g_current && "only one AnimatorSystem may exist at a time");
     g_current = this;
-    engine_.AddSystem(this);
+    engine_.AddSystem(this, SystemOrder::Animators);
 }
 
 AnimatorSystem::~AnimatorSystem() {

@@ -18,7 +18,7 @@ constexpr double kTimeSlack = 1e-6;
 TweenSystem::TweenSystem(Engine& engine) : engine_(engine), serial_(g_nextSerial++) {
     assert(!g_current && "only one TweenSystem may exist at a time");
     g_current = this;
-    engine_.AddSystem(this);
+    engine_.AddSystem(this, SystemOrder::Tweens);
 }
 
 TweenSystem::~TweenSystem() {

@@ -42,15 +42,16 @@ void AudioSource::OnDestroy() {
 }
 
 void AudioSource::Describe(nlohmann::ordered_json& out) const {
-    out["clip"] = playing_ ? main_.clipPath : clip;
-    out["playing"] = isPlaying();
-    out["volume"] = volume;
-    out["mute"] = mute;
-    out["loop"] = loop;
+    nlohmann::ordered_json& j = name.empty() ? out : out["audio"][name];
+    j["clip"] = playing_ ? main_.clipPath : clip;
+    j["state"] = paused_ ? "paused" : isPlaying() ? "playing" : "stopped";
+    j["volume"] = volume;
+    j["mute"] = mute;
+    j["loop"] = loop;
     nlohmann::ordered_json shots = nlohmann::ordered_json::array();
     for (const Voice& v : shots_)
         shots.push_back(v.clipPath);
-    out["oneShots"] = std::move(shots);
+    j["oneShots"] = std::move(shots);
 }
 
 // --- Operations

@@ -23,8 +23,9 @@ public:
     void OnEnable() override;  // plays when playOnAwake
     void OnDisable() override; // stops everything
     void OnDestroy() override;
-    // Adds "clip", "playing", "volume", "mute", "loop" and "oneShots" (clips of the one-shots
-    // still sounding).
+    // Adds "clip", "state" ("playing", "paused" or "stopped"), "volume", "mute", "loop" and
+    // "oneShots" (clips of the one-shots still sounding); under "audio": {name: ...} when the
+    // source has a name.
     void Describe(nlohmann::ordered_json& out) const override;
 
     // --- Operations
@@ -53,6 +54,8 @@ public:
     bool loop = false;
     bool mute = false;        // keeps playing, silently
     bool playOnAwake = false; // plays `clip` when enabled
+    // Tells apart several sources on one object (the field that holds it); empty for a lone one.
+    std::string name;
 
     // --- For AudioSystem
     // Moves playback on by `dt` seconds of real time.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/audio/AudioSource.h"
@@ -47,7 +48,7 @@ AudioSystem::AudioSystem(Engine& engine, std::string assetDir)
     : engine_(engine), assetDir_(std::move(assetDir)) {
     assert(!g_current && "only one AudioSystem may exist at a time");
     g_current = this;
-    engine_.AddSystem(this);
+    engine_.AddSystem(this, SystemOrder::Audio);
 
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning("no audio device ({}); the game plays silently", SDL_GetError());
@@ -121,6 +122,48 @@ const AudioClip* AudioSystem::Clip(const std::string& path) {
         double bytesPerSecond = double(wav.freq) * wav.channels * (SDL_AUDIO_BITSIZE(wav.format) / 8);
         clip.seconds = bytesPerSecond > 0 ? double(length) / bytesPerSecond : 0;
         SDL_FreeWAV(buffer);
+    }
+    return &clips_.emplace(path, std::move(clip)).first->second;
+}
+
+const AudioClip* AudioSystem::AddClip(const std::string& path, const std::vector<int16_t>& samples, int rate,
+                                      int channels) {
+    if (auto it = clips_.find(path); it != clips_.end()) return &it->second;
+    if (samples.empty() || rate <= 0 || channels <= 0) return nullptr;
+    AudioClip clip;
+    clip.path = path;
+    clip.seconds = double(samples.size()) / double(channels) / double(rate);
+    if (open_) {
+        // The mixer converts whole WAV files to its own format, so the samples go in as one.
+        const uint32_t data = uint32_t(samples.size() * sizeof(int16_t));
+        std::vector<uint8_t> wav(44 + data);
+        auto put32 = [&](size_t at, uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                wav[at + size_t(i)] = uint8_t(v >> (8 * i));
+        };
+        auto put16 = [&](size_t at, uint16_t v) {
+            wav[at] = uint8_t(v);
+            wav[at + 1] = uint8_t(v >> 8);
+        };
+        std::memcpy(&wav[0], "RIFF", 4);
+        put32(4, 36 + data);
+        std::memcpy(&wav[8], "WAVEfmt ", 8);
+        put32(16, 16);
+        put16(20, 1);
+        put16(22, uint16_t(channels));
+        put32(24, uint32_t(rate));
+        put32(28, uint32_t(rate * channels * 2));
+        put16(32, uint16_t(channels * 2));
+        put16(34, 16);
+        std::memcpy(&wav[36], "data", 4);
+        put32(40, data);
+        std::memcpy(&wav[44], samples.data(), data);
+        clip.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
+        if (!clip.chunk) {
+            Log::Warning("sound \"{}\" cannot be taken by the mixer: {}; it plays nothing", path,
+                         Mix_GetError());
+            return nullptr;
+        }
     }
     return &clips_.emplace(path, std::move(clip)).first->second;
 }

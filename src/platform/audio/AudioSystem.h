@@ -59,6 +59,11 @@ public:
     // The clip at a resource path, loaded on first use; null (after one warning per path) when
     // it is missing or unreadable.
     const AudioClip* Clip(const std::string& path);
+    // Keeps interleaved 16-bit samples as the clip `path` (a video's sound track, say), so sources
+    // play it like a file; an existing clip of that path is kept as it is. Null when the mixer
+    // cannot take the samples (after a warning).
+    const AudioClip* AddClip(const std::string& path, const std::vector<int16_t>& samples, int rate,
+                             int channels);
 
     // What was started and stopped, oldest first; bounded, the oldest entries go first.
     const std::vector<AudioEvent>& History() const { return history_; }

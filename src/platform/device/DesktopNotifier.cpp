@@ -30,7 +30,7 @@ std::string SessionBusAddress() {
 
 DesktopNotifier::DesktopNotifier(Engine& engine, std::string appName)
     : engine_(engine), appName_(std::move(appName)) {
-    engine_.AddSystem(this);
+    engine_.AddSystem(this, SystemOrder::DesktopNotifier);
 }
 
 DesktopNotifier::~DesktopNotifier() {
@@ -44,10 +44,10 @@ DesktopNotifier::~DesktopNotifier() {
     if (worker_.joinable()) worker_.join();
 }
 
-void DesktopNotifier::Show(const std::string& title, const std::string& body) {
+void DesktopNotifier::Show(const std::string& title, const std::string& body, const std::string& iconFile) {
     {
         std::lock_guard lock(mutex_);
-        requests_.push_back({title, body});
+        requests_.push_back({title, body, iconFile});
         ++outstanding_;
         if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
     }
@@ -104,7 +104,9 @@ DesktopNotifier::Outcome DesktopNotifier::Deliver(const Request& request) {
 
     if (!notify_is_initted() && !notify_init(appName_.c_str()))
         return {request.title, false, "the notification library cannot start"};
-    NotifyNotification* n = notify_notification_new(request.title.c_str(), request.body.c_str(), nullptr);
+    NotifyNotification* n =
+        notify_notification_new(request.title.c_str(), request.body.c_str(),
+                                request.iconFile.empty() ? nullptr : request.iconFile.c_str());
     bool shown = notify_notification_show(n, &error);
     std::string why = shown ? "" : (error ? error->message : "the service refused it");
     g_clear_error(&error);

@@ -24,8 +24,8 @@ public:
     DesktopNotifier(const DesktopNotifier&) = delete;
     DesktopNotifier& operator=(const DesktopNotifier&) = delete;
 
-    // Hands the notification to the worker and returns at once.
-    void Show(const std::string& title, const std::string& body);
+    // Hands the notification to the worker and returns at once; `iconFile` may be empty.
+    void Show(const std::string& title, const std::string& body, const std::string& iconFile = "");
 
     // Outcomes so far.
     int ShownCount() const { return shown_; }
@@ -40,6 +40,7 @@ private:
     struct Request {
         std::string title;
         std::string body;
+        std::string iconFile;
     };
     struct Outcome {
         std::string title;

@@ -26,6 +26,11 @@ SystemScreens& Screens() {
     return *g_services.screens;
 }
 
+Permissions& Permission() {
+    assert(g_services.permissions && "the app hands over the device services before the game runs");
+    return *g_services.permissions;
+}
+
 LocalNotifications& Notifications() {
     assert(g_services.notifications && "the app hands over the device services before the game runs");
     return *g_services.notifications;

@@ -4,6 +4,7 @@
 
 namespace qz {
 class Haptics;
+class Permissions;
 class LocalNotifications;
 class Reachability;
 class SystemScreens;
@@ -15,6 +16,7 @@ struct Services {
     Reachability* network = nullptr;
     Haptics* haptics = nullptr;
     SystemScreens* screens = nullptr;
+    Permissions* permissions = nullptr;
     LocalNotifications* notifications = nullptr;
 };
 
@@ -22,6 +24,7 @@ void Use(const Services& services); // not owned
 Reachability& Network();
 Haptics& Haptic();
 SystemScreens& Screens();
+Permissions& Permission();
 LocalNotifications& Notifications();
 
 } // namespace qz::Device

@@ -228,7 +228,9 @@ void LocalNotifications::PollEvents() {
             continue;
         }
         Log::Info("Notification: {}: {}", due.notification.title, due.notification.text);
-        if (desktop_) desktop_->Show(due.notification.title, due.notification.text);
+        if (desktop_)
+            desktop_->Show(due.notification.title, due.notification.text,
+                           iconFile_ ? iconFile_(due.notification.largeIcon) : std::string());
         shown_.push_back(std::move(due));
     }
     RefreshNextDue();

@@ -7,6 +7,7 @@
 // whose channel was deleted is not shown.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,8 +63,13 @@ public:
     LocalNotifications(const LocalNotifications&) = delete;
     LocalNotifications& operator=(const LocalNotifications&) = delete;
 
-    // Where due notifications are shown beside the log; not owned, may be null.
-    void UseDesktop(DesktopNotifier* desktop) { desktop_ = desktop; }
+    // Where due notifications are shown beside the log (not owned, may be null), and the file of
+    // an icon resource there (empty when there is none).
+    using IconFile = std::function<std::string(const std::string& resource)>;
+    void UseDesktop(DesktopNotifier* desktop, IconFile iconFile = {}) {
+        desktop_ = desktop;
+        iconFile_ = std::move(iconFile);
+    }
 
     // Registers a channel; registering an id again changes nothing. False when it cannot be kept.
     bool RegisterChannel(const NotificationChannel& channel);
@@ -100,6 +106,7 @@ private:
 
     sqlite3* db_ = nullptr;
     DesktopNotifier* desktop_ = nullptr;
+    IconFile iconFile_;
     int64_t nextDue_ = INT64_MAX; // local s of the earliest scheduled fire time
     std::vector<ScheduledNotification> shown_;
     SqlStatement insertChannel_;

@@ -1,7 +1,7 @@
 #pragma once
 // Writes Input::Get().acceleration once a frame, in the event phase, from the chosen backend.
-// Register it with the engine after the window's event system, so a frame's keys are in before
-// the tilt is read.
+// It joins the frame at SystemOrder::Accelerometer, after the window's events, so a frame's keys
+// are in before the tilt is read.
 
 #include <SDL_events.h>
 

@@ -25,6 +25,9 @@ public:
     // Accelerometer reading in g, device frame: x to the right edge, y to the top edge, z out of
     // the screen. A phone held upright reads about (0, -1, 0).
     glm::vec3 acceleration{0.0f, -1.0f, 0.0f};
+    // A full-screen overlay of the system (an ad) covers the screen and takes the pointer; the
+    // game must not act on a held pointer meanwhile.
+    bool captured = false;
 
     // Called by the frame's event phase before backends write this frame's events.
     void BeginFrame() {

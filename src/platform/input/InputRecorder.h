@@ -1,7 +1,7 @@
 #pragma once
 // Records what the player did each frame (accelerometer and pointer) and plays it back exactly.
-// Register it with the engine after every input backend: recording, it reads what they wrote
-// this frame; replaying, it writes over them.
+// It joins the frame at SystemOrder::Recorder, after every input backend: recording, it reads
+// what they wrote this frame; replaying, it writes over them.
 //
 // File: {"version": 1, "frames": [{"dt": s, "accel": [x, y, z], "pointer":
 //        {"held": b, "pressed": b, "released": b, "position": [x, y]}}, ...]}

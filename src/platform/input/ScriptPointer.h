@@ -1,8 +1,9 @@
 #pragma once
-// The primary pointer of a headless run: a script presses and releases it between frames, and
-// the press or release shows in the next frame's input, as a real one would.
+// The primary pointer of a headless run: a script presses, releases and moves it between
+// frames, and what it did shows in the next frame's input, in order, as a real one would: a press
+// and a release before one frame make a click within that frame.
 
-#include <optional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -14,12 +15,21 @@ class ScriptPointer : public FrameSystem {
 public:
     // Held from the next frame on, at `position` (reference pixels, y down).
     void Set(bool held, glm::vec2 position);
-    // Starts the frame's input and applies what the script set.
+    // At `position` from the next frame on, held or not as it is.
+    void Move(glm::vec2 position);
+    // Where the pointer is once the next frame has taken what the script did.
+    glm::vec2 position() const { return position_; }
+    // Starts the frame's input and applies what the script did since the last frame.
     void PollEvents() override;
 
 private:
-    std::optional<bool> pendingHeld_;
-    glm::vec2 position_{540.0f, 960.0f};
+    struct Change {
+        bool setsHeld;
+        bool held;
+        glm::vec2 position;
+    };
+    std::vector<Change> pending_;
+    glm::vec2 position_{0.0f}; // where Input starts
 };
 
 } // namespace qz

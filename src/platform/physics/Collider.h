@@ -44,11 +44,11 @@ struct ColliderShape {
 // the shape's own size) and not the fixture.
 struct ColliderSettings {
     bool isTrigger = false;
-    float friction = 0.4f;    // 0 is ice
-    float restitution = 0.0f; // bounciness, 0..1
-    float density = 1.0f;     // kg per square unit; gives the body's mass unless Rigidbody2D::mass is set
-    glm::vec2 offset{0.0f};   // centre in the object's local units
-    uint16_t contactCategory = 1;  // one bit: what this collider is
+    float friction = 0.4f;        // 0 is ice
+    float restitution = 0.0f;     // bounciness, 0..1
+    float density = 1.0f;         // kg per square unit; gives the body's mass unless Rigidbody2D::mass is set
+    glm::vec2 offset{0.0f};       // centre in the object's local units
+    uint16_t contactCategory = 1; // one bit: what this collider is
     uint16_t contactMask = 0xFFFF; // the categories it meets
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// The 2D world over Box2D: one per engine, registered with it (Engine::AddSystem) by whoever
-// makes it. One world unit is one Box2D metre; the game's screen is 10 units tall.
+// The 2D world over Box2D: one per engine, registered with it (Engine::AddSystem, SystemOrder::Physics) by
+// whoever makes it. One world unit is one Box2D metre; the game's screen is 10 units tall.
 //
 // Each fixed step (StepWorld):
 //   1. bodies and colliders take up what game code changed: settings, shapes, scale, and the

@@ -10,7 +10,7 @@ namespace qz {
 
 RenderSystem::RenderSystem(Engine& engine, Renderer& renderer)
     : engine_(engine), renderer_(renderer), ui_(renderer) {
-    engine_.AddSystem(this);
+    engine_.AddSystem(this, SystemOrder::Render);
 }
 
 RenderSystem::~RenderSystem() {

@@ -21,7 +21,7 @@ struct WindowOptions {
     int width = 540; // window pixels; the screen is drawn scaled into it
     int height = 960;
     bool vsync = true;
-    std::string title = "Quenzy";
+    std::string title; // the application's
 };
 
 class Renderer {

@@ -8,7 +8,7 @@
 namespace qz {
 
 WindowEvents::WindowEvents(Engine& engine, Renderer& renderer) : engine_(engine), renderer_(renderer) {
-    engine_.AddSystem(this);
+    engine_.AddSystem(this, SystemOrder::WindowEvents);
 }
 
 WindowEvents::~WindowEvents() {
@@ -22,6 +22,14 @@ int WindowEvents::AddKeyListener(KeyListener listener) {
 
 void WindowEvents::RemoveKeyListener(int id) {
     std::erase_if(keyListeners_, [id](const auto& p) { return p.first == id; });
+}
+
+void WindowEvents::Notify(Notice notice, bool on) {
+    if (notice == Notice::Focus)
+        engine_.NotifyFocus(on);
+    else
+        engine_.NotifyPause(on);
+    if (noticeListener_) noticeListener_(notice, on);
 }
 
 void WindowEvents::PollEvents() {
@@ -64,17 +72,17 @@ void WindowEvents::Handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            engine_.NotifyFocus(true);
+            Notify(Notice::Focus, true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            engine_.NotifyFocus(false);
+            Notify(Notice::Focus, false);
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
-            if (!minimized_) engine_.NotifyPause(true);
+            if (!minimized_) Notify(Notice::Pause, true);
             minimized_ = true;
             break;
         case SDL_WINDOWEVENT_RESTORED:
-            if (minimized_) engine_.NotifyPause(false);
+            if (minimized_) Notify(Notice::Pause, false);
             minimized_ = false;
             break;
         default:
@@ -84,10 +92,10 @@ void WindowEvents::Handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
-            char name[64];
+            char stamp[32];
             std::time_t now = std::time(nullptr);
-            std::strftime(name, sizeof name, "quenzy-%Y%m%d-%H%M%S.png", std::localtime(&now));
-            renderer_.RequestScreenshot(name);
+            std::strftime(stamp, sizeof stamp, "-%Y%m%d-%H%M%S.png", std::localtime(&now));
+            renderer_.RequestScreenshot(screenshotPrefix + stamp);
         }
         for (size_t i = 0; i < keyListeners_.size(); ++i)
             keyListeners_[i].second(e.key);

@@ -6,6 +6,7 @@
 // tilt hooks in here).
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -19,7 +20,7 @@ class WindowEvents : public FrameSystem {
 public:
     using KeyListener = std::function<void(const SDL_KeyboardEvent&)>;
 
-    // Joins the engine's frame; add it before the UiSystem so the UI sees this frame's pointer.
+    // Joins the engine's frame at SystemOrder::WindowEvents, so the UI sees this frame's pointer.
     WindowEvents(Engine& engine, Renderer& renderer);
     ~WindowEvents() override;
     WindowEvents(const WindowEvents&) = delete;
@@ -33,13 +34,25 @@ public:
     int AddKeyListener(KeyListener listener);
     void RemoveKeyListener(int id);
 
+    // Hears each focus and pause notification the window gives the engine, after the engine
+    // (a recorder hooks in here).
+    enum class Notice { Focus, Pause };
+    using NoticeListener = std::function<void(Notice, bool)>;
+    void SetNoticeListener(NoticeListener listener) { noticeListener_ = std::move(listener); }
+
     bool quitRequested() const { return quit_; }
 
+    // F12's screenshots are named <prefix>-YYYYMMDD-HHMMSS.png; the application's name goes here.
+    std::string screenshotPrefix = "screenshot";
+
 private:
+    void Notify(Notice notice, bool on);
+
     Engine& engine_;
     Renderer& renderer_;
     std::vector<std::pair<int, KeyListener>> keyListeners_;
     int nextListenerId_ = 1;
+    NoticeListener noticeListener_;
     bool quit_ = false;
     bool minimized_ = false;
     SDL_FingerID finger_ = -1; // the finger that is the primary pointer, -1 for none

@@ -8,7 +8,7 @@ int64_t RunWindowLoop(Engine& engine, WindowEvents& events, const WindowLoopOpti
     int64_t frames = 0;
     while (!events.quitRequested() && (options.maxFrames <= 0 || frames < options.maxFrames)) {
         Uint64 now = SDL_GetPerformanceCounter();
-        float dt = float(double(now - last) / freq);
+        float dt = options.fixedDelta > 0 ? options.fixedDelta : float(double(now - last) / freq);
         last = now;
         engine.RunFrame(dt, true);
         ++frames;

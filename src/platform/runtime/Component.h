@@ -30,6 +30,9 @@ public:
     virtual ~Component() = default;
 
     // --- Hooks, in the order they run
+    // Once, as the component joins its object, active or not; before any field is wired. For
+    // markers that must hold on an object created hidden.
+    virtual void OnAttach() {}
     virtual void OnCreate() {} // once, when the object is first active
     virtual void OnEnable() {}
     virtual void OnFirstActive() {} // once, before the first physics step or frame update

@@ -126,6 +126,7 @@ void Engine::EndBuild() {
 // --- Component lifecycle
 
 void Engine::ComponentAttached(Component& c) {
+    c.OnAttach();
     components_.push_back(&c);
     if (c.hasStepHook_) stepHooks_.push_back(&c);
     if (c.hasFrameHook_) frameHooks_.push_back(&c);
@@ -335,11 +336,20 @@ void Engine::FlushDestroyed() {
 
 // --- Systems
 
-void Engine::AddSystem(FrameSystem* system) {
-    systems_.push_back(system);
+void Engine::AddSystem(FrameSystem* system, SystemOrder order) {
+    assert(std::find(systems_.begin(), systems_.end(), system) == systems_.end() && "system added twice");
+    // After every system of the same or an earlier order.
+    const auto at = std::upper_bound(systemOrders_.begin(), systemOrders_.end(), order);
+    const auto index = at - systemOrders_.begin();
+    systemOrders_.insert(at, order);
+    systems_.insert(systems_.begin() + index, system);
 }
+
 void Engine::RemoveSystem(FrameSystem* system) {
-    std::erase(systems_, system);
+    const auto it = std::find(systems_.begin(), systems_.end(), system);
+    if (it == systems_.end()) return;
+    systemOrders_.erase(systemOrders_.begin() + (it - systems_.begin()));
+    systems_.erase(it);
 }
 
 // --- The frame

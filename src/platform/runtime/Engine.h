@@ -58,6 +58,28 @@ public:
     virtual void OnSceneUnloaded() {}
 };
 
+// Where a platform piece runs within each phase of the frame. In every phase the systems run in
+// this declared order, whatever order they joined in: the frame's input is in before the tilt is
+// read and before the UI reacts to the pointer; a recorder sees the whole input; tweens move
+// before animators; drawing comes last.
+enum class SystemOrder {
+    WindowEvents,  // the window's events: pointer, keys, focus, quit
+    ScriptPointer, // a headless run's pointer
+    Accelerometer, // the tilt, once the frame's keys are in
+    Recorder,      // reads what the input pieces wrote this frame
+    Ui,            // pointer events on the UI
+    Physics,       // the world step and its triggers
+    Audio,         // sources follow their objects and the time scale
+    Tweens,
+    Animators,
+    Mediation,      // the ad networks' answers
+    ServiceAnswers, // the other services' delayed answers, then the services that take them:
+    Analytics,
+    Notifications,   // local notifications that fall due
+    DesktopNotifier, // and the desktop's copies of them
+    Render,
+};
+
 using SceneSetup = std::function<void(Engine&)>;
 
 class Engine {
@@ -114,7 +136,8 @@ public:
     bool SceneLoadPending() const { return pendingLoad_.has_value(); }
 
     // --- Platform pieces
-    void AddSystem(FrameSystem* system);
+    // Joins the frame at `order`; systems of one order run in the order they joined.
+    void AddSystem(FrameSystem* system, SystemOrder order);
     void RemoveSystem(FrameSystem* system);
 
     // --- The frame
@@ -214,7 +237,8 @@ private:
     std::string activeScene_;
     std::optional<PendingLoad> pendingLoad_;
 
-    std::vector<FrameSystem*> systems_;
+    std::vector<FrameSystem*> systems_;     // sorted by their SystemOrder
+    std::vector<SystemOrder> systemOrders_; // systems_' orders, index for index
     double fixedAccumulator_ = 0;
     // Time dropped since the last warning about it, and when that warning was (unscaled time).
     double droppedSinceWarning_ = 0;

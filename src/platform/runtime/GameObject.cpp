@@ -50,6 +50,18 @@ std::string GameObject::Path() const {
     return parent_ ? parent_->Path() + "/" + name : name;
 }
 
+bool GameObject::PathEndsWith(std::string_view suffix) const {
+    const GameObject* o = this;
+    while (true) {
+        const size_t slash = suffix.rfind('/');
+        const std::string_view last = slash == std::string_view::npos ? suffix : suffix.substr(slash + 1);
+        if (!o || o->name != last) return false;
+        if (slash == std::string_view::npos) return true;
+        suffix = suffix.substr(0, slash);
+        o = o->parent_;
+    }
+}
+
 GameObject* GameObject::FindChild(const std::string& childName) const {
     for (GameObject* c : children_) {
         if (c->name == childName) return c;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -37,6 +38,8 @@ public:
     void SetParent(GameObject* parent); // keeps the local transform
     // Names joined by "/" from the root.
     std::string Path() const;
+    // The path ends with these whole names: "btnSound", "panel/btnSound" or the whole path.
+    bool PathEndsWith(std::string_view suffix) const;
     // First descendant (depth first, hierarchy order) with that name, or null.
     GameObject* FindChild(const std::string& name) const;
     int SiblingIndex() const;

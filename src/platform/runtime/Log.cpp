@@ -20,7 +20,7 @@ struct State {
 State& state() {
     static State s;
     if (!s.logger) {
-        s.logger = spdlog::stderr_color_st("quenzy");
+        s.logger = spdlog::stderr_color_st("log");
         s.logger->set_pattern("%^[%l]%$ %v");
         s.logger->set_level(spdlog::level::trace);
     }

@@ -21,7 +21,8 @@ GameObject& Instantiate(const GameObject& original, GameObject* parent) {
         for (const std::shared_ptr<Component>& c : from.components()) {
             if (c->destroyed_) continue;
             if (!c->copy_) {
-                Log::Error("prefab: {} on {} cannot be copied; the copy {} has none", typeid(*c).name(),
+                const Component& uncopied = *c;
+                Log::Error("prefab: {} on {} cannot be copied; the copy {} has none", typeid(uncopied).name(),
                            from.Path(), to.Path());
                 continue;
             }

@@ -25,7 +25,9 @@ struct WaitState {
     std::function<bool()> until; // WaitKind::Until, evaluated once a frame
 };
 
-class Routine {
+// [[nodiscard]]: a routine that is made and dropped never runs, so dropping one is a warning;
+// hand it to StartRoutine.
+class [[nodiscard]] Routine {
 public:
     struct promise_type {
         WaitState wait;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/runtime/Log.h"
 #include "platform/storage/ReadFile.h"
@@ -22,6 +23,14 @@ bool isAdUnit(const std::string& s) {
     return s.size() == kAdUnitLength && std::all_of(s.begin(), s.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
            });
+}
+
+bool isSecondaryUnit(const std::string& s) {
+    constexpr std::string_view prefix = "ca-app-pub-";
+    if (s.size() != 38 || s.compare(0, prefix.size(), prefix) != 0 || s[27] != '/') return false;
+    for (size_t i = prefix.size(); i < s.size(); ++i)
+        if (i != 27 && (s[i] < '0' || s[i] > '9')) return false;
+    return true;
 }
 
 void readText(const ordered_json& obj, const char* key, std::string& out, bool emptyAllowed,
@@ -68,6 +77,20 @@ AdUnitSettings AdUnitSettingsFromJson(const ordered_json& obj, AdUnitSettings ba
     readText(obj, "sdkKey", base.sdkKey, false, isSdkKey, "86 letters, digits or hyphens", "", problems);
     readUnits(obj, "android", base.android, false, problems);
     readUnits(obj, "ios", base.ios, true, problems);
+    if (obj.contains("secondary")) {
+        const ordered_json& section = obj["secondary"];
+        if (!section.is_object()) {
+            problems.push_back("secondary: must be a JSON object");
+        } else {
+            const char* form = "\"ca-app-pub-\", 16 digits, \"/\" and 10 digits";
+            readText(section, "banner", base.secondary.banner, false, isSecondaryUnit, form,
+                     "secondary: ", problems);
+            readText(section, "interstitial", base.secondary.interstitial, false, isSecondaryUnit, form,
+                     "secondary: ", problems);
+            readText(section, "app_open", base.secondary.app_open, false, isSecondaryUnit, form,
+                     "secondary: ", problems);
+        }
+    }
     return base;
 }
 

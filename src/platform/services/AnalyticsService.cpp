@@ -8,8 +8,8 @@
 
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
+#include "platform/services/AnswerQueue.h"
 #include "platform/services/CrashReporter.h"
-#include "platform/services/ServiceAnswers.h"
 #include "platform/storage/Json.h"
 #include "platform/storage/ReadFile.h"
 
@@ -327,10 +327,15 @@ void AnalyticsService::CheckDependenciesAsync(std::function<void(DependencyStatu
         Log::Warning("Analytics: the dependency check has no main loop to answer on");
         return;
     }
-    // The status is the one in force when the check answers.
-    answers_->Later(settings_.checkSeconds, [this, done = std::move(done)] {
-        if (done) done(settings_.dependencyStatus);
-    });
+    // The status is the one in force when the check answers. The device answers from what it
+    // has, at the next frame unless the settings give it a delay, so the gate is open before the
+    // first reports of the start-up.
+    answers_->Later(
+        settings_.checkSeconds,
+        [this, done = std::move(done)] {
+            if (done) done(settings_.dependencyStatus);
+        },
+        1);
 }
 
 void AnalyticsService::InitializeApp() {

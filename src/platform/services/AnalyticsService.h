@@ -27,7 +27,7 @@ struct sqlite3;
 namespace qz {
 
 class CrashReporter;
-class ServiceAnswers;
+class AnswerQueue;
 
 // What the dependency check reports; only Available means the service can run on the device.
 enum class DependencyStatus {
@@ -94,7 +94,7 @@ public:
     // --- Start-up
     // Where the asynchronous answers go, and the crash reporter the default app brings up; both
     // owned by the caller. Without answers the dependency check never answers.
-    void UseAnswers(ServiceAnswers* answers) { answers_ = answers; }
+    void UseAnswers(AnswerQueue* answers) { answers_ = answers; }
     void UseCrashReporter(CrashReporter* crashes) { crashes_ = crashes; }
     void SetSettings(const AnalyticsSettings& settings) { settings_ = settings; }
     const AnalyticsSettings& Settings() const { return settings_; }
@@ -151,7 +151,7 @@ private:
 
     sqlite3* db_ = nullptr;
     bool ready_ = false;
-    ServiceAnswers* answers_ = nullptr;
+    AnswerQueue* answers_ = nullptr;
     CrashReporter* crashes_ = nullptr;
     AnalyticsSettings settings_;
     bool appInitialized_ = false;

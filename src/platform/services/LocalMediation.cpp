@@ -1,7 +1,6 @@
 #include "platform/services/LocalMediation.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/runtime/Log.h"
 
@@ -9,62 +8,31 @@ namespace qz {
 namespace {
 
 constexpr size_t kMaxKeptCalls = 10000;
-// Answers due within this much of the frame's time are delivered in that frame.
-constexpr double kDueSlack = 1e-6;
 
-bool readSeconds(const ordered_json& obj, const char* key, float& out, std::vector<std::string>& problems) {
-    double value = out;
-    std::string problem;
-    if (!ReadField(obj, key, value, &problem)) {
-        problems.push_back(problem);
-        return false;
-    }
-    if (!std::isfinite(value) || value < 0 || value > 3600) {
-        problems.push_back(fmt::format("\"{}\" must be 0 to 3600 seconds, not {}", key, value));
-        return false;
-    }
-    out = float(value);
-    return true;
+const char* formatName(int format) {
+    static const char* names[] = {"interstitial", "rewarded ad", "banner", "MREC"};
+    return names[format];
 }
 
 } // namespace
 
-LocalMediationSettings LocalMediationSettingsFromJson(const ordered_json& obj, LocalMediationSettings base,
-                                                      std::vector<std::string>& problems) {
-    if (!obj.is_object()) {
-        problems.push_back("mediation settings must be a JSON object");
-        return base;
-    }
-    readSeconds(obj, "initSeconds", base.initSeconds, problems);
-    readSeconds(obj, "loadSeconds", base.loadSeconds, problems);
-    std::string country = base.countryCode;
-    std::string problem;
-    if (!ReadField(obj, "countryCode", country, &problem))
-        problems.push_back(problem);
-    else if (country.size() != 2 ||
-             !std::all_of(country.begin(), country.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
-        problems.push_back(fmt::format("\"countryCode\" must be two capital letters, not \"{}\"", country));
-    else
-        base.countryCode = country;
-    return base;
-}
+LocalMediation::LocalMediation(Engine& engine, const LocalAdSettings& settings, Reachable reachable)
+    : engine_(engine), settings_(settings), reachable_(std::move(reachable)), answers_(engine) {}
 
-LocalMediation::LocalMediation(Engine& engine, LocalMediationSettings settings, Reachable reachable)
-    : engine_(engine), settings_(std::move(settings)), reachable_(std::move(reachable)) {
-    engine_.AddSystem(this);
-}
-
-LocalMediation::~LocalMediation() {
-    engine_.RemoveSystem(this);
-}
+LocalMediation::~LocalMediation() = default;
 
 void LocalMediation::Record(MediationCall::Kind kind, const std::string& argument) {
     if (calls_.size() >= kMaxKeptCalls) calls_.erase(calls_.begin(), calls_.begin() + kMaxKeptCalls / 10);
-    calls_.push_back({kind, argument});
+    calls_.push_back({kind, argument, engine_.time.unscaledTime});
+}
+
+size_t LocalMediation::CountCalls(MediationCall::Kind kind) const {
+    return size_t(std::count_if(calls_.begin(), calls_.end(),
+                                [kind](const MediationCall& c) { return c.kind == kind; }));
 }
 
 void LocalMediation::Later(double seconds, std::function<void()> deliver) {
-    pending_.push_back({engine_.time.unscaledTime + seconds, nextOrder_++, std::move(deliver)});
+    answers_.Later(seconds, std::move(deliver));
 }
 
 void LocalMediation::SetSdkKey(const std::string& key) {
@@ -80,7 +48,7 @@ void LocalMediation::SetUserId(const std::string& userId) {
 void LocalMediation::Initialize(std::function<void()> onInitialized) {
     Record(MediationCall::Kind::Initialize, "");
     if (sdkKey_.empty())
-        Log::Warning("mediation: initialised without an SDK key; the local network serves anyway");
+        Log::Info("mediation: initialised without an SDK key; the local network serves anyway");
     if (initialized_) {
         if (onInitialized) Later(0, std::move(onInitialized));
         return;
@@ -102,53 +70,241 @@ std::string LocalMediation::CountryCode() const {
     return initialized_ ? settings_.countryCode : std::string();
 }
 
-void LocalMediation::SetInterstitialEvents(MediationAdEvents events) {
-    interstitialEvents_ = std::move(events);
+AdFill LocalMediation::FillOf(Format format) const {
+    switch (format) {
+    case kInterstitial:
+        return settings_.interstitial;
+    case kRewarded:
+        return settings_.rewarded;
+    default:
+        return settings_.banner; // banners and medium rectangles
+    }
 }
 
-void LocalMediation::LoadInterstitial(const std::string& adUnitId) {
-    Record(MediationCall::Kind::LoadInterstitial, adUnitId);
+MediationAdInfo LocalMediation::Info(Format format, const std::string& adUnitId,
+                                     const std::string& placement) const {
+    static const double revenue[] = {kInterstitialRevenue, kRewardedRevenue, kBannerRevenue, kMRecRevenue};
+    return {adUnitId, kNetworkName, placement, revenue[format]};
+}
+
+void LocalMediation::Load(Format format, const std::string& adUnitId) {
+    FormatState& f = formats_[format];
     MediationError error;
+    bool online = !reachable_ || reachable_();
+    AdFill fill = FillOf(format);
     if (adUnitId.empty())
         error = {kInvalidAdUnit, "Invalid ad unit identifier"};
     else if (!initialized_)
         error = {kNotInitialized, "The SDK is not initialized"};
-    else if (reachable_ && !reachable_())
+    else if (!online)
         error = {kNoConnection, "No network connection"};
-    else
+    else if (fill == AdFill::NoFill)
         error = {kNoFill, "No Fill"};
-    Later(settings_.loadSeconds, [this, adUnitId, error] {
-        if (interstitialEvents_.loadFailed) interstitialEvents_.loadFailed(adUnitId, error);
+    else if (fill == AdFill::DisplayFail && (format == kBanner || format == kMRec))
+        error = {kDisplayFailed, "The ad could not be rendered"};
+    Unit& unit = f.units[adUnitId];
+    if (unit.loading) {
+        Log::Info("mediation: a {} load for \"{}\" is already in flight", formatName(format), adUnitId);
+        return;
+    }
+    unit.loading = true;
+    double delay = (online && !adUnitId.empty() && initialized_) ? settings_.latency : 0.0;
+    bool failDisplay = fill == AdFill::DisplayFail;
+    Later(delay, [this, format, adUnitId, error, failDisplay] {
+        FormatState& fs = formats_[format];
+        Unit& u = fs.units[adUnitId];
+        u.loading = false;
+        if (error.code != 0) {
+            if (fs.events.loadFailed) fs.events.loadFailed(adUnitId, error);
+            return;
+        }
+        u.ready = true;
+        u.failDisplay = failDisplay;
+        u.paid = false;
+        UpdateView(format, adUnitId);
+        if (fs.events.loaded) fs.events.loaded(adUnitId, Info(format, adUnitId, ""));
     });
 }
 
-bool LocalMediation::IsInterstitialReady(const std::string&) const {
-    return false;
+void LocalMediation::ShowFullScreen(Format format, const std::string& adUnitId,
+                                    const std::string& placement) {
+    FormatState& f = formats_[format];
+    Unit& unit = f.units[adUnitId];
+    MediationAdInfo info = Info(format, adUnitId, placement);
+    auto fail = [this, format, adUnitId, info](MediationError error) {
+        Log::Warning("mediation: the {} of \"{}\" failed to display: {}", formatName(format), adUnitId,
+                     error.message);
+        Later(0, [this, format, adUnitId, error, info] {
+            if (formats_[format].events.displayFailed)
+                formats_[format].events.displayFailed(adUnitId, error, info);
+        });
+    };
+    if (!unit.ready) return fail({kNotReady, "No ad is ready to show"});
+    unit.ready = false;
+    if (screen_) return fail({kDisplayFailed, "Another full-screen ad is on screen"});
+    if (unit.failDisplay) return fail({kDisplayFailed, "The ad failed to display"});
+
+    auto deliver = [this, format, adUnitId, info](auto member) {
+        Later(0, [this, format, adUnitId, info, member] {
+            auto& handler = formats_[format].events.*member;
+            if (handler) handler(adUnitId, info);
+        });
+    };
+    TestAdScreenEvents events;
+    events.clicked = [deliver] { deliver(&MediationAdEvents::clicked); };
+    events.rewardEarned = [deliver] { deliver(&MediationAdEvents::receivedReward); };
+    events.closed = [this, deliver](bool) {
+        screen_ = {};
+        deliver(&MediationAdEvents::hidden);
+    };
+    TestAdKind kind = format == kRewarded ? TestAdKind::Rewarded : TestAdKind::Interstitial;
+    screen_ = TestAdScreen::Open(engine_, kind, kNetworkName, std::move(events)).SelfRef<TestAdScreen>();
+    deliver(&MediationAdEvents::displayed);
+    deliver(&MediationAdEvents::revenuePaid);
+}
+
+// --- Interstitials
+
+void LocalMediation::SetInterstitialEvents(MediationAdEvents events) {
+    formats_[kInterstitial].events = std::move(events);
+}
+
+void LocalMediation::LoadInterstitial(const std::string& adUnitId) {
+    Record(MediationCall::Kind::LoadInterstitial, adUnitId);
+    Load(kInterstitial, adUnitId);
+}
+
+bool LocalMediation::IsInterstitialReady(const std::string& adUnitId) const {
+    auto it = formats_[kInterstitial].units.find(adUnitId);
+    return it != formats_[kInterstitial].units.end() && it->second.ready;
 }
 
 void LocalMediation::ShowInterstitial(const std::string& adUnitId, const std::string& placement) {
     Record(MediationCall::Kind::ShowInterstitial, adUnitId);
-    Log::Warning("mediation: no interstitial is ready for \"{}\"; nothing to show", adUnitId);
-    MediationAdInfo info{adUnitId, "", placement, 0};
-    Later(0, [this, adUnitId, info] {
-        if (interstitialEvents_.displayFailed)
-            interstitialEvents_.displayFailed(adUnitId, {kNotReady, "No ad is ready to show"}, info);
-    });
+    ShowFullScreen(kInterstitial, adUnitId, placement);
 }
 
-void LocalMediation::PollEvents() {
-    double now = engine_.time.unscaledTime + kDueSlack;
-    std::vector<Answer> due;
-    auto split = std::stable_partition(pending_.begin(), pending_.end(),
-                                       [now](const Answer& a) { return a.due > now; });
-    std::move(split, pending_.end(), std::back_inserter(due));
-    pending_.erase(split, pending_.end());
-    std::sort(due.begin(), due.end(), [](const Answer& a, const Answer& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
-    // Answers may ask for more; those come in a later frame.
-    for (Answer& a : due)
-        a.deliver();
+// --- Rewarded ads
+
+void LocalMediation::SetRewardedEvents(MediationAdEvents events) {
+    formats_[kRewarded].events = std::move(events);
+}
+
+void LocalMediation::LoadRewardedAd(const std::string& adUnitId) {
+    Record(MediationCall::Kind::LoadRewardedAd, adUnitId);
+    Load(kRewarded, adUnitId);
+}
+
+bool LocalMediation::IsRewardedAdReady(const std::string& adUnitId) const {
+    auto it = formats_[kRewarded].units.find(adUnitId);
+    return it != formats_[kRewarded].units.end() && it->second.ready;
+}
+
+void LocalMediation::ShowRewardedAd(const std::string& adUnitId, const std::string& placement) {
+    Record(MediationCall::Kind::ShowRewardedAd, adUnitId);
+    ShowFullScreen(kRewarded, adUnitId, placement);
+}
+
+// --- Banners and medium rectangles
+
+void LocalMediation::MakeView(Format format, const std::string& adUnitId, MediationAdPosition position) {
+    Unit& unit = formats_[format].units[adUnitId];
+    if (unit.view) engine_.Destroy(unit.view->gameObject());
+    unit = Unit{};
+    unit.position = position;
+    TestBannerStyle style;
+    style.top = position == MediationAdPosition::TopCenter;
+    style.mrec = format == kMRec;
+    std::string name = format == kMRec ? "mediationMrec" : "mediationBanner";
+    unit.view = TestBannerView::Create(engine_, name, kNetworkName, style, [this, format, adUnitId] {
+                    Later(0, [this, format, adUnitId] {
+                        if (formats_[format].events.clicked)
+                            formats_[format].events.clicked(adUnitId, Info(format, adUnitId, ""));
+                    });
+                }).SelfRef<TestBannerView>();
+}
+
+void LocalMediation::UpdateView(Format format, const std::string& adUnitId) {
+    if (format != kBanner && format != kMRec) return;
+    Unit& unit = formats_[format].units[adUnitId];
+    if (!unit.view) return;
+    bool visible = unit.ready && unit.shown;
+    if (!visible) {
+        unit.view->Hide();
+        return;
+    }
+    unit.view->Show();
+    if (!unit.paid) {
+        unit.paid = true;
+        Later(0, [this, format, adUnitId] {
+            if (formats_[format].events.revenuePaid)
+                formats_[format].events.revenuePaid(adUnitId, Info(format, adUnitId, ""));
+        });
+    }
+}
+
+TestBannerView* LocalMediation::BannerView(const std::string& adUnitId) const {
+    auto it = formats_[kBanner].units.find(adUnitId);
+    return it == formats_[kBanner].units.end() ? nullptr : it->second.view.get();
+}
+
+void LocalMediation::SetBannerEvents(MediationAdEvents events) {
+    formats_[kBanner].events = std::move(events);
+}
+
+void LocalMediation::CreateBanner(const std::string& adUnitId, MediationAdPosition position) {
+    Record(MediationCall::Kind::CreateBanner, adUnitId);
+    MakeView(kBanner, adUnitId, position);
+}
+
+void LocalMediation::LoadBanner(const std::string& adUnitId) {
+    Record(MediationCall::Kind::LoadBanner, adUnitId);
+    Load(kBanner, adUnitId);
+}
+
+void LocalMediation::ShowBanner(const std::string& adUnitId) {
+    Record(MediationCall::Kind::ShowBanner, adUnitId);
+    formats_[kBanner].units[adUnitId].shown = true;
+    UpdateView(kBanner, adUnitId);
+}
+
+void LocalMediation::HideBanner(const std::string& adUnitId) {
+    Record(MediationCall::Kind::HideBanner, adUnitId);
+    formats_[kBanner].units[adUnitId].shown = false;
+    UpdateView(kBanner, adUnitId);
+}
+
+void LocalMediation::SetBannerBackgroundColor(const std::string& adUnitId, glm::vec4 rgba) {
+    Unit& unit = formats_[kBanner].units[adUnitId];
+    if (unit.view) unit.view->SetBackground(rgba);
+}
+
+void LocalMediation::UpdateBannerPosition(const std::string& adUnitId, MediationAdPosition position) {
+    Unit& unit = formats_[kBanner].units[adUnitId];
+    unit.position = position;
+    if (unit.view) unit.view->SetTop(position == MediationAdPosition::TopCenter);
+}
+
+void LocalMediation::SetMRecEvents(MediationAdEvents events) {
+    formats_[kMRec].events = std::move(events);
+}
+
+void LocalMediation::CreateMRec(const std::string& adUnitId, MediationAdPosition position) {
+    Record(MediationCall::Kind::CreateMRec, adUnitId);
+    MakeView(kMRec, adUnitId, position);
+    Load(kMRec, adUnitId);
+}
+
+void LocalMediation::ShowMRec(const std::string& adUnitId) {
+    Record(MediationCall::Kind::ShowMRec, adUnitId);
+    formats_[kMRec].units[adUnitId].shown = true;
+    UpdateView(kMRec, adUnitId);
+}
+
+void LocalMediation::HideMRec(const std::string& adUnitId) {
+    Record(MediationCall::Kind::HideMRec, adUnitId);
+    formats_[kMRec].units[adUnitId].shown = false;
+    UpdateView(kMRec, adUnitId);
 }
 
 } // namespace qz

@@ -1,12 +1,13 @@
 #pragma once
 // The mediation ad network, as the game sees it. Every answer (initialisation, load results, ad
-// events) arrives later, on the main loop, never inside the call that caused it.
-//
-// Interstitials only for now; rewarded ads, banners and medium rectangles join here as further
-// formats with the same shape (load, ready query, show, events).
+// events) arrives later, on the main loop, never inside the call that caused it. Each format
+// (interstitial, rewarded, banner, medium rectangle) has its own events; an ad unit names the
+// format's slot in the operator's account.
 
 #include <functional>
 #include <string>
+
+#include <glm/glm.hpp>
 
 namespace qz {
 
@@ -33,7 +34,12 @@ struct MediationAdEvents {
     std::function<void(const std::string& adUnitId, const MediationAdInfo&)> clicked;
     std::function<void(const std::string& adUnitId, const MediationAdInfo&)> hidden; // dismissed
     std::function<void(const std::string& adUnitId, const MediationAdInfo&)> revenuePaid;
+    // Rewarded ads only: watched to the end; comes before `hidden`.
+    std::function<void(const std::string& adUnitId, const MediationAdInfo&)> receivedReward;
 };
+
+// Where a banner or medium rectangle sits on the screen.
+enum class MediationAdPosition { BottomCenter, TopCenter };
 
 class MediationSdk {
 public:
@@ -56,6 +62,32 @@ public:
     virtual bool IsInterstitialReady(const std::string& adUnitId) const = 0;
     // Answers with `displayed` then `hidden`, or with `displayFailed`.
     virtual void ShowInterstitial(const std::string& adUnitId, const std::string& placement) = 0;
+
+    // --- Rewarded ads
+    virtual void SetRewardedEvents(MediationAdEvents events) = 0;
+    virtual void LoadRewardedAd(const std::string& adUnitId) = 0;
+    virtual bool IsRewardedAdReady(const std::string& adUnitId) const = 0;
+    // Answers with `displayed`, `receivedReward` when watched to the end, then `hidden`; or with
+    // `displayFailed`.
+    virtual void ShowRewardedAd(const std::string& adUnitId, const std::string& placement) = 0;
+
+    // --- Banners
+    virtual void SetBannerEvents(MediationAdEvents events) = 0;
+    // Makes (or makes again) the banner of the unit at `position`, hidden until shown.
+    virtual void CreateBanner(const std::string& adUnitId, MediationAdPosition position) = 0;
+    // Answers with `loaded` or `loadFailed`.
+    virtual void LoadBanner(const std::string& adUnitId) = 0;
+    virtual void ShowBanner(const std::string& adUnitId) = 0;
+    virtual void HideBanner(const std::string& adUnitId) = 0;
+    virtual void SetBannerBackgroundColor(const std::string& adUnitId, glm::vec4 rgba) = 0;
+    virtual void UpdateBannerPosition(const std::string& adUnitId, MediationAdPosition position) = 0;
+
+    // --- Medium rectangles
+    virtual void SetMRecEvents(MediationAdEvents events) = 0;
+    // Makes the medium rectangle of the unit at `position` and loads it; hidden until shown.
+    virtual void CreateMRec(const std::string& adUnitId, MediationAdPosition position) = 0;
+    virtual void ShowMRec(const std::string& adUnitId) = 0;
+    virtual void HideMRec(const std::string& adUnitId) = 0;
 };
 
 } // namespace qz

@@ -8,7 +8,7 @@
 
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
-#include "platform/services/ServiceAnswers.h"
+#include "platform/services/AnswerQueue.h"
 #include "platform/storage/Json.h"
 #include "platform/storage/ReadFile.h"
 
@@ -153,10 +153,10 @@ std::optional<int64_t> ParseRemoteInteger(std::string_view text) {
 
 // --- The service
 
-RemoteConfig::RemoteConfig(sqlite3* db, ServiceAnswers& answers, Reachable reachable, Latency latency)
+RemoteConfig::RemoteConfig(sqlite3* db, AnswerQueue& answers, Reachable reachable, Latency latency)
     : db_(db), answers_(answers), reachable_(std::move(reachable)), latency_(latency) {}
 
-std::unique_ptr<RemoteConfig> RemoteConfig::Open(sqlite3* db, ServiceAnswers& answers, Reachable reachable,
+std::unique_ptr<RemoteConfig> RemoteConfig::Open(sqlite3* db, AnswerQueue& answers, Reachable reachable,
                                                  std::string* error, Latency latency) {
     auto refuse = [error](std::string text) {
         Log::Error(text);

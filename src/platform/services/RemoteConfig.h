@@ -25,7 +25,7 @@ struct sqlite3;
 
 namespace qz {
 
-class ServiceAnswers;
+class AnswerQueue;
 
 // Key to value text.
 using RemoteValues = std::map<std::string, std::string, std::less<>>;
@@ -94,7 +94,7 @@ public:
     // Makes its table in `db` (owned by the caller, which must outlive the service) and reads back
     // what earlier runs kept. `answers` delivers the asynchronous answers. Null with `error` set
     // when the database refuses.
-    static std::unique_ptr<RemoteConfig> Open(sqlite3* db, ServiceAnswers& answers, Reachable reachable,
+    static std::unique_ptr<RemoteConfig> Open(sqlite3* db, AnswerQueue& answers, Reachable reachable,
                                               std::string* error, Latency latency = {});
     RemoteConfig(const RemoteConfig&) = delete;
     RemoteConfig& operator=(const RemoteConfig&) = delete;
@@ -117,7 +117,7 @@ public:
     const RemoteValues& Active() const { return active_; }
 
 private:
-    RemoteConfig(sqlite3* db, ServiceAnswers& answers, Reachable reachable, Latency latency);
+    RemoteConfig(sqlite3* db, AnswerQueue& answers, Reachable reachable, Latency latency);
     bool Prepare(std::string* error);
     void Load();
     void Save(const char* name, std::string_view value);
@@ -127,7 +127,7 @@ private:
     void CompleteFetch(int64_t maxCacheAgeSeconds);
 
     sqlite3* db_;
-    ServiceAnswers& answers_;
+    AnswerQueue& answers_;
     Reachable reachable_;
     Latency latency_;
     std::string serverFile_;

@@ -5,39 +5,43 @@
 namespace qz::Services {
 namespace {
 Set g_services;
+
+template <class T> T& Get(T* service) {
+    assert(service && "the app hands over the services before the game runs");
+    return *service;
 }
+} // namespace
 
 void Use(const Set& services) {
     g_services = services;
 }
-
 const Set& Current() {
     return g_services;
 }
-
 AnalyticsService& Analytics() {
-    assert(g_services.analytics && "the app hands over the services before the game runs");
-    return *g_services.analytics;
+    return Get(g_services.analytics);
 }
-
 MediationSdk& Mediation() {
-    assert(g_services.mediation && "the app hands over the services before the game runs");
-    return *g_services.mediation;
+    return Get(g_services.mediation);
 }
-
 const AdUnitSettings& AdUnits() {
-    assert(g_services.adUnits && "the app hands over the services before the game runs");
-    return *g_services.adUnits;
+    return Get(g_services.adUnits);
+}
+SecondaryAdSdk& Secondary() {
+    return Get(g_services.secondary);
+}
+ConsentService& Consent() {
+    return Get(g_services.consent);
+}
+AttributionService& Attribution() {
+    return Get(g_services.attribution);
 }
 
 RemoteConfig& Remote() {
-    assert(g_services.remoteConfig && "the app hands over the services before the game runs");
-    return *g_services.remoteConfig;
+    return Get(g_services.remoteConfig);
 }
-
 CrashReporter& Crashes() {
-    assert(g_services.crashes && "the app hands over the services before the game runs");
-    return *g_services.crashes;
+    return Get(g_services.crashes);
 }
 
 } // namespace qz::Services

@@ -7,6 +7,9 @@ class AnalyticsService;
 class CrashReporter;
 class RemoteConfig;
 class MediationSdk;
+class SecondaryAdSdk;
+class ConsentService;
+class AttributionService;
 struct AdUnitSettings;
 } // namespace qz
 
@@ -15,7 +18,10 @@ namespace qz::Services {
 struct Set {
     AnalyticsService* analytics = nullptr;
     MediationSdk* mediation = nullptr;
-    const AdUnitSettings* adUnits = nullptr; // the mediation account's key and ad units
+    const AdUnitSettings* adUnits = nullptr; // the networks' keys and ad units
+    SecondaryAdSdk* secondary = nullptr;
+    ConsentService* consent = nullptr;
+    AttributionService* attribution = nullptr;
     RemoteConfig* remoteConfig = nullptr;
     CrashReporter* crashes = nullptr;
 };
@@ -25,6 +31,9 @@ const Set& Current();
 AnalyticsService& Analytics();
 MediationSdk& Mediation();
 const AdUnitSettings& AdUnits();
+SecondaryAdSdk& Secondary();
+ConsentService& Consent();
+AttributionService& Attribution();
 RemoteConfig& Remote();
 CrashReporter& Crashes();
 

@@ -9,8 +9,6 @@
 namespace qz {
 namespace {
 
-constexpr const char* kAppFolder = "quenzy";
-
 bool isAbsolute(const char* path) {
     return path && path[0] == '/';
 }
@@ -25,15 +23,15 @@ std::string homeFromPasswd() {
 
 } // namespace
 
-std::string DefaultDataDir() {
+std::string DefaultDataDir(const std::string& appName) {
     // A relative XDG_DATA_HOME is invalid and is ignored, as the base-directory rules say.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); isAbsolute(xdg))
-        return std::string(xdg) + "/" + kAppFolder;
+        return std::string(xdg) + "/" + appName;
     std::string home;
     if (const char* env = std::getenv("HOME"); isAbsolute(env)) home = env;
     if (home.empty()) home = homeFromPasswd();
-    if (home.empty()) return std::string("./") + kAppFolder + "-data";
-    return home + "/.local/share/" + kAppFolder;
+    if (home.empty()) return "./" + appName + "-data";
+    return home + "/.local/share/" + appName;
 }
 
 } // namespace qz

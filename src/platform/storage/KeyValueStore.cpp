@@ -105,8 +105,8 @@ std::optional<std::string> moveAside(const std::string& path, std::string& why) 
 
 // Takes the folder's lock file; -1 with `why` set when another process holds it or it cannot be
 // made. The kernel lets go of it when this process ends, however it ends.
-int lockFolder(const std::string& dataDir, std::string& why, bool& inUse) {
-    std::string path = (std::filesystem::path(dataDir) / KeyValueStore::kLockFileName).string();
+int lockFolder(const std::string& dataDir, const std::string& appName, std::string& why, bool& inUse) {
+    std::string path = (std::filesystem::path(dataDir) / KeyValueStore::LockFile(appName)).string();
     inUse = false;
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -158,7 +158,8 @@ sqlite3* openDatabase(const std::string& path, std::string& why, bool& corrupt, 
 
 } // namespace
 
-std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& dataDir, std::string* error) {
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& dataDir, const std::string& appName,
+                                                   std::string* error) {
     namespace fs = std::filesystem;
     if (dataDir.empty()) return refuse("KeyValueStore: no data folder given", error);
 
@@ -172,7 +173,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& dataDir, s
 
     std::string why;
     bool inUse = false;
-    int lockFd = lockFolder(dataDir, why, inUse);
+    int lockFd = lockFolder(dataDir, appName, why, inUse);
     if (lockFd < 0) {
         if (inUse)
             return refuse(
@@ -187,7 +188,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& dataDir, s
         return refuse(std::move(text), error);
     };
 
-    std::string path = (fs::path(dataDir) / kFileName).string();
+    std::string path = (fs::path(dataDir) / DatabaseFile(appName)).string();
     bool corrupt = false, writeFailed = false;
     sqlite3* db = openDatabase(path, why, corrupt, writeFailed);
     if (!db && corrupt) {

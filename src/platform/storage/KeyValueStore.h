@@ -39,20 +39,22 @@ enum class StoreRead { Found, Missing, Failed };
 
 class KeyValueStore {
 public:
-    // File name of the database inside the data folder.
-    static constexpr const char* kFileName = "quenzy.db";
-    // The lock file beside it, held while a store is open on the folder.
-    static constexpr const char* kLockFileName = "quenzy.lock";
-    // A damaged database is renamed to kFileName + kDamagedInfix + its local time (and a suffix
+    // File name of the application's database inside the data folder: <appName>.db.
+    static std::string DatabaseFile(const std::string& appName) { return appName + ".db"; }
+    // The lock file beside it, held while a store is open on the folder: <appName>.lock.
+    static std::string LockFile(const std::string& appName) { return appName + ".lock"; }
+    // A damaged database is renamed to its file name + kDamagedInfix + its local time (and a suffix
     // when that name is taken), with its -wal file beside it under the same new name.
     static constexpr const char* kDamagedInfix = ".damaged-";
 
-    // Opens (creating when missing) the data folder and its database, and proves that it can be
+    // Opens (creating when missing) the data folder and the database of the application `appName`
+    // in it (DatabaseFile), and proves that it can be
     // written. A database that fails its integrity check is moved aside whole (never deleted), with
     // one error line saying where, and a fresh one is started. Returns null when the folder is in
     // use by another process, or when the folder or the database cannot be created, opened or
     // written; `error` (when given) then says which and why, and the same text is logged as an error.
-    static std::unique_ptr<KeyValueStore> Open(const std::string& dataDir, std::string* error);
+    static std::unique_ptr<KeyValueStore> Open(const std::string& dataDir, const std::string& appName,
+                                               std::string* error);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;

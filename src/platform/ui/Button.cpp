@@ -71,9 +71,9 @@ void Button::OnPointerClick(PointerEventData&) {
     Click();
 }
 
-Button* FindClickable(Engine& engine, const std::string& name) {
+Button* FindClickable(Engine& engine, const std::string& pathSuffix) {
     for (GameObject* o : engine.AllObjects()) {
-        if (o->name != name || !o->activeInHierarchy() || o->destroyed()) continue;
+        if (!o->PathEndsWith(pathSuffix) || !o->activeInHierarchy() || o->destroyed()) continue;
         if (Button* b = o->GetComponent<Button>(); b && b->IsInteractable()) return b;
     }
     return nullptr;

@@ -56,8 +56,9 @@ private:
     uint64_t tintedGroupsVersion_ = 0; // CanvasGroup::InteractionVersion then
 };
 
-// The button on the first active object (hierarchy order) named `name` whose button is
-// interactable, or null. Scripted plays tap buttons through it.
-Button* FindClickable(Engine& engine, const std::string& name);
+// The button on the first active object (hierarchy order) whose path ends with `pathSuffix`
+// (a name, or names joined by "/": "panel/btnSound") and whose button is interactable, or null.
+// Scripted plays tap buttons through it.
+Button* FindClickable(Engine& engine, const std::string& pathSuffix);
 
 } // namespace qz

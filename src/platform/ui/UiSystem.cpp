@@ -64,7 +64,7 @@ void Collect(GameObject& object, const RectPlacement& parent, glm::vec2 point, b
 } // namespace
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
-    engine_.AddSystem(this);
+    engine_.AddSystem(this, SystemOrder::Ui);
 }
 
 UiSystem::~UiSystem() {

@@ -13,8 +13,6 @@ using namespace qz;
 
 namespace {
 
-constexpr float kFrame = EngineFixture::kFrame;
-
 struct AnimatorTest : EngineFixture {
     AnimatorSystem animators{engine};
     void Frame() { engine.RunFrame(kFrame, false); }

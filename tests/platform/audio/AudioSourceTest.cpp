@@ -280,7 +280,23 @@ TEST_F(AudioTest, DeactivationStopsAndPlayOnAwakeStartsOnEnable) {
     src.Describe(d);
     EXPECT_EQ(
         d.dump(),
-        R"({"clip":"sound/music","playing":true,"volume":1.0,"mute":false,"loop":false,"oneShots":[]})");
+        R"({"clip":"sound/music","state":"playing","volume":1.0,"mute":false,"loop":false,"oneShots":[]})");
+    // A second source on the object, named, shows beside the first instead of over it.
+    auto& beside = obj.AddComponent<AudioSource>();
+    beside.name = "efx";
+    beside.clip = "sound/pour";
+    beside.Play();
+    beside.Pause();
+    d = nlohmann::ordered_json::object();
+    for (const auto& c : obj.components())
+        c->Describe(d);
+    EXPECT_EQ(d["state"], "playing");
+    EXPECT_EQ(d["audio"]["efx"]["clip"], "sound/pour");
+    EXPECT_EQ(d["audio"]["efx"]["state"], "paused");
+    beside.Stop();
+    d = nlohmann::ordered_json::object();
+    beside.Describe(d);
+    EXPECT_EQ(d["audio"]["efx"]["state"], "stopped");
     engine->Destroy(obj);
     RunFor(kFrame);
     EXPECT_EQ(Mix_Playing(-1), 0);

@@ -48,12 +48,12 @@ struct LocalNotificationsTest : ::testing::Test {
         service.reset();
         engine.reset();
         store.reset();
-        store = KeyValueStore::Open(dir.Path(), nullptr);
+        store = KeyValueStore::Open(dir.Path(), "quenzy", nullptr);
         ASSERT_TRUE(store);
         engine = std::make_unique<Engine>();
         service = LocalNotifications::Open(store->Db(), nullptr);
         ASSERT_TRUE(service);
-        engine->AddSystem(service.get());
+        engine->AddSystem(service.get(), qz::SystemOrder::Notifications);
     }
     void Channel(const char* id) {
         NotificationChannel c;

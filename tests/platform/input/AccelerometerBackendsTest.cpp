@@ -83,7 +83,7 @@ TEST_F(AccelerometerTest, ScriptTakesWellFormedReadingsAndRefusesTheRest) {
 TEST_F(AccelerometerTest, SystemWritesTheChosenBackendsReadingEachFrame) {
     Engine engine;
     AccelerometerSystem accel(engine);
-    engine.AddSystem(&accel);
+    engine.AddSystem(&accel, SystemOrder::Accelerometer);
     EXPECT_EQ(accel.source(), AccelerometerSource::Script);
     EXPECT_EQ(accel.Choose(false), AccelerometerSource::Script);
 

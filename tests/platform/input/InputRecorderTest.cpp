@@ -62,8 +62,9 @@ TEST_F(InputRecorderTest, ARecordedRunReplaysExactlyFromItsFile) {
         Engine engine;
         FakeBackends backends;
         InputRecorder recorder(engine);
-        engine.AddSystem(&backends);
-        engine.AddSystem(&recorder);
+        // Joined in the wrong order on purpose: the declared order puts the recorder after them.
+        engine.AddSystem(&recorder, SystemOrder::Recorder);
+        engine.AddSystem(&backends, SystemOrder::ScriptPointer);
         recorder.StartRecording();
         for (int i = 0; i < 40; ++i) {
             const float dt = (i % 3 == 0) ? 1.0f / 60.0f : 1.0f / 30.0f;
@@ -78,7 +79,7 @@ TEST_F(InputRecorderTest, ARecordedRunReplaysExactlyFromItsFile) {
     Input::Get().Reset();
     Engine engine;
     InputRecorder replay(engine);
-    engine.AddSystem(&replay);
+    engine.AddSystem(&replay, SystemOrder::Recorder);
     ASSERT_TRUE(replay.LoadReplay(dir / "run.json"));
     EXPECT_EQ(replay.mode(), InputRecorder::Mode::Replaying);
     for (int i = 0; i < 40; ++i) {

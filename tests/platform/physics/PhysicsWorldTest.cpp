@@ -48,7 +48,7 @@ struct Renamer : Component {
 
 class PhysicsWorldTest : public ::testing::Test {
 protected:
-    PhysicsWorldTest() { engine.AddSystem(&world); }
+    PhysicsWorldTest() { engine.AddSystem(&world, SystemOrder::Physics); }
 
     // One frame of 0.02 s: one fixed step.
     void Steps(int n) {
@@ -438,7 +438,7 @@ namespace {
 uint64_t RunScene(float nudge) {
     Engine engine;
     PhysicsWorld world(engine);
-    engine.AddSystem(&world);
+    engine.AddSystem(&world, SystemOrder::Physics);
     auto wall = [&](glm::vec2 at, glm::vec2 size) {
         GameObject& o = engine.CreateObject("wall");
         o.transform.localPosition = {at, 0.0f};
@@ -524,7 +524,7 @@ TEST(PhysicsWorldBareBox2D, ABareWorldWithTheSameShapesMovesTheSame) {
 
     Engine engine;
     PhysicsWorld world(engine);
-    engine.AddSystem(&world);
+    engine.AddSystem(&world, SystemOrder::Physics);
     // Hooks after the sizes are set, so each fixture is made once, as in the bare world: a shape
     // rebuilt at the first step would take other places in Box2D's tree and meet in another order.
     engine.BeginBuild();
@@ -549,4 +549,44 @@ TEST(PhysicsWorldBareBox2D, ABareWorldWithTheSameShapesMovesTheSame) {
         engine.RunFrame(kStep, false);
     }
     EXPECT_EQ(PhysicsWorld::StateHash(bare), world.StateHash());
+}
+
+TEST_F(PhysicsWorldTest, AResizedBallAtRestTakesItsNewSizeAtTheNextStep) {
+    // A resting ball's collider is not rebuilt while nothing about it changes; each of these is a
+    // change that must reach the shape, so the ball comes to rest higher.
+    struct Case {
+        const char* name;
+        void (*grow)(GameObject& ball, GameObject& holder);
+    };
+    const Case cases[] = {
+        {"its own scale",
+         [](GameObject& ball, GameObject&) {
+             ball.transform.localScale = {2.0f, 2.0f, 1.0f};
+         }},
+        {"its parent's scale",
+         [](GameObject&, GameObject& holder) {
+             holder.transform.localScale = {2.0f, 2.0f, 1.0f};
+         }},
+        {"its radius",
+         [](GameObject& ball, GameObject&) { ball.GetComponent<CircleCollider2D>()->radius = 0.5f; }},
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        PhysicsWorld w{e};
+        e.AddSystem(&w, SystemOrder::Physics);
+        GameObject& floor = e.CreateObject("floor");
+        floor.AddComponent<BoxCollider2D>().size = {10.0f, 1.0f}; // top at 0.5
+        GameObject& holder = e.CreateObject("holder");
+        GameObject& ball = e.CreateObject("ball", &holder);
+        ball.transform.localPosition = {0.0f, 1.0f, 0.0f};
+        ball.AddComponent<Rigidbody2D>();
+        ball.AddComponent<CircleCollider2D>().radius = 0.25f;
+        for (int i = 0; i < 150; ++i)
+            e.RunFrame(kStep, false);
+        ASSERT_NEAR(ball.WorldPosition().y, 0.5f + 0.25f, 0.02f) << c.name;
+        c.grow(ball, holder);
+        for (int i = 0; i < 100; ++i)
+            e.RunFrame(kStep, false);
+        EXPECT_NEAR(ball.WorldPosition().y, 0.5f + 0.5f, 0.02f) << c.name;
+    }
 }

@@ -167,6 +167,7 @@ TEST(WindowLoop, RunsRealFramesUntilTheWindowClosesThenQuits) {
 
 TEST(WindowEvents, F12SavesAScreenshotIntoTheWorkingFolder) {
     Fixture f;
+    f.events.screenshotPrefix = "quenzy";
     test::TempDir dir;
     auto before = std::filesystem::current_path();
     std::filesystem::current_path(dir.Path());

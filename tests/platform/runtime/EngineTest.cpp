@@ -317,3 +317,55 @@ TEST(Engine, FindAndHierarchyOrder) {
     a.SetActive(false);
     EXPECT_EQ(e.Find("b")->Path(), "c/b"); // only active objects are found
 }
+
+namespace {
+
+// Notes each phase it takes part in.
+struct PhaseProbe : FrameSystem {
+    std::vector<std::string>* journal = nullptr;
+    std::string id;
+    void PollEvents() override { journal->push_back(id + ":events"); }
+    void StepWorld(float) override { journal->push_back(id + ":step"); }
+    void Animate(float) override { journal->push_back(id + ":animate"); }
+    void Render() override { journal->push_back(id + ":render"); }
+};
+
+} // namespace
+
+TEST(Engine, SystemsRunInTheDeclaredOrderWhateverOrderTheyJoinedIn) {
+    Engine e;
+    std::vector<std::string> journal;
+    PhaseProbe render, tweens, ui, input, physics, lateUi;
+    struct Joining {
+        PhaseProbe* probe;
+        const char* id;
+        SystemOrder order;
+    };
+    // Joined back to front, and a second UI system after the first.
+    for (const Joining& j :
+         {Joining{&render, "render", SystemOrder::Render}, Joining{&tweens, "tweens", SystemOrder::Tweens},
+          Joining{&ui, "ui", SystemOrder::Ui}, Joining{&physics, "physics", SystemOrder::Physics},
+          Joining{&input, "input", SystemOrder::WindowEvents}, Joining{&lateUi, "ui2", SystemOrder::Ui}}) {
+        j.probe->journal = &journal;
+        j.probe->id = j.id;
+        e.AddSystem(j.probe, j.order);
+    }
+    e.RunFrame(0.02f, true);
+    const std::vector<std::string> phases{"events", "step", "animate", "render"};
+    const std::vector<std::string> order{"input", "ui", "ui2", "physics", "tweens", "render"};
+    std::vector<std::string> expected;
+    for (const std::string& phase : phases)
+        for (const std::string& id : order)
+            expected.push_back(id + ":" + phase);
+    EXPECT_EQ(journal, expected);
+
+    // A system that leaves takes its place with it; one that joins again goes by its order.
+    e.RemoveSystem(&ui);
+    e.AddSystem(&ui, SystemOrder::Ui);
+    journal.clear();
+    e.RunFrame(0.0f, false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"input:events", "ui2:events", "ui:events", "physics:events",
+                                                 "tweens:events", "render:events", "input:animate",
+                                                 "ui2:animate", "ui:animate", "physics:animate",
+                                                 "tweens:animate", "render:animate"}));
+}

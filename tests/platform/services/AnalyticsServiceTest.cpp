@@ -34,7 +34,7 @@ protected:
     void Reopen(size_t maxKept = AnalyticsService::kMaxKeptEvents) {
         analytics.reset();
         store.reset();
-        store = KeyValueStore::Open(dir.Path(), nullptr);
+        store = KeyValueStore::Open(dir.Path(), "quenzy", nullptr);
         ASSERT_NE(store, nullptr);
         std::string error;
         analytics = AnalyticsService::Open(store->Db(), &error, maxKept);

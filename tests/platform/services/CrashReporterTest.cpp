@@ -39,7 +39,7 @@ TEST(CrashReporterSend, EachRecordIsSentOnceAndWhatCannotBeReadIsRemovedWithALin
     Log::SetEcho(false);
     Log::Clear();
     test::TempDir dir;
-    auto store = KeyValueStore::Open(dir.Path(), nullptr);
+    auto store = KeyValueStore::Open(dir.Path(), "quenzy", nullptr);
     ASSERT_TRUE(store);
     auto analytics = AnalyticsService::Open(store->Db(), nullptr);
     ASSERT_TRUE(analytics);

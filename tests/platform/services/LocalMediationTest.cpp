@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct MediationTest : ::testing::Test {
     Engine engine;
     bool online = true;
-    LocalMediation network{engine, LocalMediationSettings{0.5f, 1.0f, "US"}, [this] { return online; }};
+    LocalAdSettings settings;
+    LocalMediation network{engine, settings, [this] { return online; }};
     std::vector<std::string> answers; // "<event> <unit> <code>", in delivery order
     std::vector<double> answeredAt;   // unscaled time of each answer
 
@@ -62,7 +64,9 @@ TEST_F(MediationTest, InitialisationCompletesLaterOnTheMainLoop) {
     EXPECT_EQ(done, 2);
     EXPECT_EQ(network.CountryCode(), "US");
 
-    network.Initialize([&] { ++done; }); // already up: answered in the next frame, not inside the call
+    network.Initialize([&] { ++done; }); // already up: answered a few frames later, not inside the call
+    EXPECT_EQ(done, 2);
+    RunFor(kFrame);
     EXPECT_EQ(done, 2);
     RunFor(kFrame);
     EXPECT_EQ(done, 3);
@@ -75,17 +79,19 @@ TEST(LocalMediation, AnInterstitialRequestFailsAfterTheLoadLatencyWithTheReasonO
         bool online;
         std::string unit;
         int code;
+        double latency; // offline and refused requests are answered at once (a few frames later)
     };
     const Case cases[] = {
-        {"online", true, true, "0000000000000001", LocalMediation::kNoFill},
-        {"offline", true, false, "0000000000000001", LocalMediation::kNoConnection},
-        {"before initialisation", false, true, "0000000000000001", LocalMediation::kNotInitialized},
-        {"without an ad unit", true, true, "", LocalMediation::kInvalidAdUnit},
+        {"online", true, true, "0000000000000001", LocalMediation::kNoFill, 1.0},
+        {"offline", true, false, "0000000000000001", LocalMediation::kNoConnection, 0.0},
+        {"before initialisation", false, true, "0000000000000001", LocalMediation::kNotInitialized, 0.0},
+        {"without an ad unit", true, true, "", LocalMediation::kInvalidAdUnit, 0.0},
     };
     for (const Case& c : cases) {
         Engine e;
         bool up = c.online;
-        LocalMediation n{e, LocalMediationSettings{0.5f, 1.0f, "US"}, [&up] { return up; }};
+        LocalAdSettings settings;
+        LocalMediation n{e, settings, [&up] { return up; }};
         std::vector<int> codes;
         double at = -1;
         MediationAdEvents events;
@@ -106,7 +112,9 @@ TEST(LocalMediation, AnInterstitialRequestFailsAfterTheLoadLatencyWithTheReasonO
         for (int i = 0; i < 70; ++i)
             e.RunFrame(kFrame, false);
         EXPECT_EQ(codes, std::vector<int>{c.code}) << c.what;
-        EXPECT_NEAR(at - asked, 1.0, kFrame + 1e-6) << c.what;
+        EXPECT_NEAR(at - asked, std::max(c.latency, LocalMediation::kAnswerFrames * double(kFrame)),
+                    kFrame + 1e-6)
+            << c.what;
         EXPECT_FALSE(n.IsInterstitialReady(c.unit)) << c.what;
     }
 }
@@ -123,7 +131,8 @@ TEST_F(MediationTest, ShowingWithNothingReadyFailsToDisplayAndRequestsAreRecorde
     Initialize();
     network.SetSdkKey("key");
     network.ShowInterstitial("0000000000000001", "");
-    EXPECT_TRUE(answers.empty());
+    RunFor(kFrame);
+    EXPECT_TRUE(answers.empty()) << "answers come a few frames later";
     RunFor(kFrame);
     EXPECT_EQ(answers, std::vector<std::string>{"displayFailed 0000000000000001 -23"});
     ASSERT_EQ(network.Calls().size(), 3u);
@@ -142,26 +151,39 @@ TEST_F(MediationTest, AnswersAskedForInTheSameFrameComeInTheOrderAsked) {
                                                  "loadFailed 000000000000000b 204"}));
 }
 
-TEST(LocalMediationSettings, ReadsGoodValuesAndKeepsTheDefaultForBadOnes) {
+TEST(LocalAdSettings, ReadsGoodValuesAndKeepsTheDefaultForBadOnes) {
     struct Case {
-        const char* json;
-        float init, load;
-        const char* country;
+        const char* text;
+        bool json;
+        AdFill interstitial, rewarded;
+        float latency;
+        ConsentNeed consent;
         size_t problems;
     };
     const Case cases[] = {
-        {R"({"initSeconds": 0.2, "loadSeconds": 3, "countryCode": "VN"})", 0.2f, 3.0f, "VN", 0},
-        {R"({})", 0.5f, 1.0f, "US", 0},
-        {R"({"initSeconds": -1, "loadSeconds": "slow", "countryCode": "vn"})", 0.5f, 1.0f, "US", 3},
-        {R"({"loadSeconds": 1e9})", 0.5f, 1.0f, "US", 1},
-        {R"([1, 2])", 0.5f, 1.0f, "US", 1},
+        {R"({"interstitial": "fill", "rewarded": "display-fail", "latency": 3, "consent": "required"})", true,
+         AdFill::Fill, AdFill::DisplayFail, 3.0f, ConsentNeed::Required, 0},
+        {R"({})", true, AdFill::NoFill, AdFill::NoFill, 1.0f, ConsentNeed::NotRequired, 0},
+        {R"({"interstitial": "lots", "latency": -1, "color": 1, "consent": "maybe"})", true, AdFill::NoFill,
+         AdFill::NoFill, 1.0f, ConsentNeed::NotRequired, 4},
+        {R"({"latency": 1e9})", true, AdFill::NoFill, AdFill::NoFill, 1.0f, ConsentNeed::NotRequired, 1},
+        {R"([1, 2])", true, AdFill::NoFill, AdFill::NoFill, 1.0f, ConsentNeed::NotRequired, 1},
+        {"interstitial=fill,rewarded=fill,latency=0.5", false, AdFill::Fill, AdFill::Fill, 0.5f,
+         ConsentNeed::NotRequired, 0},
+        {"interstitial,latency=soon,app_open=fill", false, AdFill::NoFill, AdFill::NoFill, 1.0f,
+         ConsentNeed::NotRequired, 2},
     };
     for (const Case& c : cases) {
         std::vector<std::string> problems;
-        LocalMediationSettings s = LocalMediationSettingsFromJson(*ParseJson(c.json, nullptr), {}, problems);
-        EXPECT_FLOAT_EQ(s.initSeconds, c.init) << c.json;
-        EXPECT_FLOAT_EQ(s.loadSeconds, c.load) << c.json;
-        EXPECT_EQ(s.countryCode, c.country) << c.json;
-        EXPECT_EQ(problems.size(), c.problems) << c.json;
+        LocalAdSettings s;
+        if (c.json)
+            ApplyLocalAdSettings(*ParseJson(c.text, nullptr), s, problems);
+        else
+            ApplyLocalAdSettings(std::string(c.text), s, problems);
+        EXPECT_EQ(s.interstitial, c.interstitial) << c.text;
+        EXPECT_EQ(s.rewarded, c.rewarded) << c.text;
+        EXPECT_FLOAT_EQ(s.latency, c.latency) << c.text;
+        EXPECT_EQ(s.consent, c.consent) << c.text;
+        EXPECT_EQ(problems.size(), c.problems) << c.text;
     }
 }

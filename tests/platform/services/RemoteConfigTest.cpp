@@ -11,8 +11,8 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
+#include "platform/services/AnswerQueue.h"
 #include "platform/services/RemoteConfig.h"
-#include "platform/services/ServiceAnswers.h"
 #include "platform/storage/KeyValueStore.h"
 
 namespace qz {
@@ -100,7 +100,7 @@ struct RemoteConfigTest : ::testing::Test {
     test::TempDir dir;
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<Engine> engine;
-    std::unique_ptr<ServiceAnswers> answers;
+    std::unique_ptr<AnswerQueue> answers;
     std::unique_ptr<RemoteConfig> config;
     bool online = true;
     std::string server;
@@ -118,10 +118,10 @@ struct RemoteConfigTest : ::testing::Test {
         answers.reset();
         engine.reset();
         store.reset();
-        store = KeyValueStore::Open(dir.Path(), nullptr);
+        store = KeyValueStore::Open(dir.Path(), "quenzy", nullptr);
         ASSERT_TRUE(store);
         engine = std::make_unique<Engine>();
-        answers = std::make_unique<ServiceAnswers>(*engine);
+        answers = std::make_unique<AnswerQueue>(*engine);
         config = RemoteConfig::Open(
             store->Db(), *answers, [this] { return online; }, nullptr);
         ASSERT_TRUE(config);

@@ -46,14 +46,14 @@ TEST(DefaultDataDirTest, FollowsTheDataHomeRules) {
     for (const Case& c : cases) {
         EnvOverride xdg("XDG_DATA_HOME", c.xdg);
         EnvOverride home("HOME", c.home);
-        EXPECT_EQ(DefaultDataDir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+        EXPECT_EQ(DefaultDataDir("quenzy"), c.expected) << (c.xdg ? c.xdg : "(unset)");
     }
 }
 
 TEST(DefaultDataDirTest, WithoutHomeFallsBackToThePasswordDatabaseOrAnAbsoluteFolder) {
     EnvOverride xdg("XDG_DATA_HOME", nullptr);
     EnvOverride home("HOME", nullptr);
-    std::string dir = DefaultDataDir();
+    std::string dir = DefaultDataDir("quenzy");
     EXPECT_TRUE(dir.ends_with("/.local/share/quenzy") || dir == "./quenzy-data") << dir;
     EXPECT_FALSE(dir.starts_with("/.local")) << dir;
 }

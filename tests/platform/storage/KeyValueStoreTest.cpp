@@ -24,13 +24,13 @@ protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::Clear();
-        store = KeyValueStore::Open(dir.Path(), &error);
+        store = KeyValueStore::Open(dir.Path(), "quenzy", &error);
         ASSERT_NE(store, nullptr) << error;
     }
 
     void Reopen() {
         store.reset();
-        store = KeyValueStore::Open(dir.Path(), &error);
+        store = KeyValueStore::Open(dir.Path(), "quenzy", &error);
         ASSERT_NE(store, nullptr) << error;
     }
 
@@ -196,7 +196,7 @@ TEST(KeyValueStoreCrashTest, AWriteThatReturnedSurvivesTheProcessDyingRightAfter
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            auto store = KeyValueStore::Open(dir.Path(), nullptr);
+            auto store = KeyValueStore::Open(dir.Path(), "quenzy", nullptr);
             if (!store || !store->SetString("PLAYER_DATA", big) || !store->SetInt("vesion_code_36", 1))
                 _exit(3);
             die(how); // no close, no destructor
@@ -206,7 +206,7 @@ TEST(KeyValueStoreCrashTest, AWriteThatReturnedSurvivesTheProcessDyingRightAfter
         ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the child could not write";
 
         std::string error;
-        auto store = KeyValueStore::Open(dir.Path(), &error);
+        auto store = KeyValueStore::Open(dir.Path(), "quenzy", &error);
         ASSERT_NE(store, nullptr) << error;
         EXPECT_EQ(store->GetString("PLAYER_DATA", ""), big) << static_cast<int>(how);
         EXPECT_EQ(store->GetInt("vesion_code_36", 0), 1) << static_cast<int>(how);
@@ -222,7 +222,7 @@ bool KillWhileWriting(const std::string& folder, void (*writeOne)(KeyValueStore&
     if (child < 0) return false;
     if (child == 0) {
         close(ready[0]);
-        auto store = KeyValueStore::Open(folder, nullptr);
+        auto store = KeyValueStore::Open(folder, "quenzy", nullptr);
         if (!store) _exit(3);
         for (int i = 0;; ++i) {
             writeOne(*store, i);
@@ -250,7 +250,7 @@ TEST(KeyValueStoreCrashTest, AWriteCutShortByAKillLeavesAWholeEarlierValue) {
         },
         50000));
 
-    auto store = KeyValueStore::Open(dir.Path(), nullptr);
+    auto store = KeyValueStore::Open(dir.Path(), "quenzy", nullptr);
     ASSERT_NE(store, nullptr);
     std::string value = store->GetString("PLAYER_DATA", "");
     ASSERT_EQ(value.size(), 100000u);
@@ -289,7 +289,7 @@ TEST(KeyValueStoreOpenTest, UnusableFoldersAreRefusedWithAMessage) {
         std::string folder = c.prepare(dir);
         Log::Clear();
         std::string error;
-        EXPECT_EQ(KeyValueStore::Open(folder, &error), nullptr) << c.what;
+        EXPECT_EQ(KeyValueStore::Open(folder, "quenzy", &error), nullptr) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
         if (!folder.empty()) {
             EXPECT_NE(error.find(folder), std::string::npos) << c.what << ": " << error;
@@ -309,7 +309,7 @@ std::optional<std::string> openWithoutWriteRights(const std::string& folder) {
         if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             _exit(2);
         std::string error;
-        auto store = KeyValueStore::Open(folder, &error);
+        auto store = KeyValueStore::Open(folder, "quenzy", &error);
         if (store) _exit(1);
         (void)!write(out[1], error.data(), error.size());
         _exit(0);
@@ -338,14 +338,14 @@ TEST(KeyValueStoreOpenTest, AFolderOrDatabaseThatCannotBeWrittenIsRefusedAtOpen)
         if (setup == Setup::EmptyReadOnlyFolder) {
             std::filesystem::create_directories(folder);
         } else {
-            auto store = KeyValueStore::Open(folder, nullptr);
+            auto store = KeyValueStore::Open(folder, "quenzy", nullptr);
             ASSERT_NE(store, nullptr);
             ASSERT_TRUE(store->SetInt("DayPlay", 2));
         }
         if (setup == Setup::ReadOnlyDatabaseFile) {
             // The folder stays writable, so only the write probe can tell.
             chmod(folder.c_str(), 0777);
-            chmod((folder + "/" + KeyValueStore::kFileName).c_str(), 0444);
+            chmod((folder + "/" + KeyValueStore::DatabaseFile("quenzy")).c_str(), 0444);
         } else {
             chmod(folder.c_str(), 0555);
         }
@@ -377,7 +377,7 @@ TEST(KeyValueStoreCrashTest, ABatchLandsWholeOrNotAtAllWhenTheProcessIsKilled) {
             },
             useconds_t(1000 * (round % 7) * 3)));
 
-        auto store = KeyValueStore::Open(dir.Path(), nullptr);
+        auto store = KeyValueStore::Open(dir.Path(), "quenzy", nullptr);
         ASSERT_NE(store, nullptr);
         const int a = store->GetInt("a", -1);
         EXPECT_GE(a, 3);
@@ -390,7 +390,7 @@ TEST(KeyValueStoreCrashTest, ABatchLandsWholeOrNotAtAllWhenTheProcessIsKilled) {
 TEST(KeyValueStoreReadTest, TellsEveryKindApartFromAMissingKey) {
     Log::SetEcho(false);
     test::TempDir dir;
-    auto store = KeyValueStore::Open(dir.Path(), nullptr);
+    auto store = KeyValueStore::Open(dir.Path(), "quenzy", nullptr);
     ASSERT_NE(store, nullptr);
     ASSERT_EQ(sqlite3_exec(store->Db(),
                            "INSERT INTO key_values VALUES ('blob', x'00ff'), ('real', 2.5), ('null', NULL), "

@@ -1,0 +1,116 @@
+// The video call's costs: one clip picture decoded, converted and drawn full screen (1080 x 1920)
+// on the software renderer, and a whole call frame (clip, self-view, buttons) in a window at
+// 540 x 960. Run the window one under xvfb-run.
+//
+//   build/default/quenzy_bench --benchmark_filter=Clip
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/default/quenzy_bench --benchmark_filter=CallFrame
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "BenchGame.h"
+#include "app/Taps.h"
+#include "platform/media/VideoClip.h"
+#include "platform/media/VideoDecoder.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Renderer.h"
+
+namespace {
+
+// The next picture of the clip, from the start again at its end.
+bool NextPicture(qz::VideoDecoder& decoder) {
+    double pts = 0;
+    std::string error;
+    if (decoder.NextFrame(pts, error)) return true;
+    return decoder.Rewind(error) && decoder.NextFrame(pts, error);
+}
+
+void BM_ClipPictureDecodeAndDraw(benchmark::State& state) {
+    qz::Log::SetEcho(false);
+    qz::VideoDecoder decoder;
+    std::string error;
+    if (!decoder.Open(qz::VideoClip::Resource("video/mochi").file, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::unique_ptr<qz::Renderer> renderer = qz::Renderer::CreateHeadless();
+    if (!renderer) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    qz::RenderTexture target;
+    target.SetOpaque(true); // as the player writes it
+    const SDL_Rect screen{0, 0, qz::Renderer::kWidth, qz::Renderer::kHeight};
+    for (auto _ : state) {
+        if (!NextPicture(decoder)) {
+            state.SkipWithError("the clip stopped decoding");
+            return;
+        }
+        decoder.Convert(target.Pixels(decoder.Size()), decoder.Size());
+        target.MarkChanged();
+        SDL_RenderCopy(renderer->sdl(), target.GetTexture(renderer->sdl()), nullptr, &screen);
+    }
+    state.counters["pictures/s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ClipPictureDecodeAndDraw)->Unit(benchmark::kMillisecond);
+
+// The decoding and the conversion alone, without the drawing.
+void BM_ClipPictureDecode(benchmark::State& state) {
+    qz::VideoDecoder decoder;
+    std::string error;
+    if (!decoder.Open(qz::VideoClip::Resource("video/mochi").file, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    qz::RenderTexture target;
+    for (auto _ : state) {
+        if (!NextPicture(decoder)) {
+            state.SkipWithError("the clip stopped decoding");
+            return;
+        }
+        decoder.Convert(target.Pixels(decoder.Size()), decoder.Size());
+    }
+}
+BENCHMARK(BM_ClipPictureDecode)->Unit(benchmark::kMillisecond);
+
+// An answered call, a second in.
+struct CallRun : BenchGame {
+    explicit CallRun(bool window) : BenchGame(window) {
+        if (!app) return;
+        app->UseSyntheticCameras("front,back");
+        Tap(app->engine(), "Btn_VideoMode");
+        WaitGameTime(*app, 0.5);
+        Tap(app->engine(), "OnItemClick(0)");
+        WaitGameTime(*app, 0.5);
+        Tap(app->engine(), "OnButtonAnswerClick");
+        WaitGameTime(*app, 1.0);
+    }
+};
+
+void BM_CallFrameWindow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    CallRun run(true);
+    if (!run.app) {
+        state.SkipWithError("no window");
+        return;
+    }
+    for (auto _ : state)
+        run.app->Frame(App::kHeadlessFrame);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CallFrameWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+void BM_CallFrameHeadless(benchmark::State& state) {
+    CallRun run(false);
+    for (auto _ : state)
+        run.app->Frame(App::kHeadlessFrame);
+}
+BENCHMARK(BM_CallFrameHeadless)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,103 @@
+// What a scene object keeps between calls (its world matrix, what GetComponent found) must never
+// be seen stale: every change shows in the next answer.
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/runtime/Engine.h"
+
+using namespace qz;
+
+namespace {
+
+struct Shape : Component {};
+struct Round : Shape {};
+struct Other : Component {};
+
+// The world matrix as a fresh product of the local matrices up the chain.
+glm::mat4 Fresh(const GameObject& o) {
+    glm::mat4 m = o.transform.LocalMatrix();
+    for (const GameObject* p = o.parent(); p; p = p->parent())
+        m = p->transform.LocalMatrix() * m;
+    return m;
+}
+
+} // namespace
+
+TEST(GameObjectWorldMatrix, EveryChangeUpTheChainShowsAtOnce) {
+    Engine e;
+    GameObject& top = e.CreateObject("top");
+    GameObject& mid = e.CreateObject("mid", &top);
+    GameObject& leaf = e.CreateObject("leaf", &mid);
+    GameObject& elsewhere = e.CreateObject("elsewhere");
+    elsewhere.transform.localPosition = {-4.0f, 1.0f, 0.0f};
+    leaf.transform.localPosition = {1.0f, 0.0f, 0.0f};
+    struct Case {
+        const char* name;
+        void (*change)(GameObject& top, GameObject& mid, GameObject& leaf, GameObject& elsewhere);
+    };
+    const Case cases[] = {
+        {"the top moves",
+         [](GameObject& t, GameObject&, GameObject&, GameObject&) { t.transform.localPosition.x += 2; }},
+        {"the middle turns",
+         [](GameObject&, GameObject& m, GameObject&, GameObject&) { m.transform.SetLocalAngleZ(90); }},
+        {"the top grows",
+         [](GameObject& t, GameObject&, GameObject&, GameObject&) {
+             t.transform.localScale = {3.0f, 2.0f, 1.0f};
+         }},
+        {"the leaf moves",
+         [](GameObject&, GameObject&, GameObject& l, GameObject&) { l.transform.localPosition.y = 5; }},
+        {"the middle is placed in the world",
+         [](GameObject&, GameObject& m, GameObject&, GameObject&) {
+             m.SetWorldPosition({7.0f, -3.0f, 0.0f});
+         }},
+        {"the leaf changes parent",
+         [](GameObject&, GameObject&, GameObject& l, GameObject& x) { l.SetParent(&x); }},
+        {"the new parent moves",
+         [](GameObject&, GameObject&, GameObject&, GameObject& x) { x.transform.localPosition.y = -6; }},
+    };
+    for (const Case& c : cases) {
+        (void)leaf.LocalToWorld(); // kept from here on
+        c.change(top, mid, leaf, elsewhere);
+        const glm::mat4 kept = leaf.LocalToWorld();
+        const glm::mat4 fresh = Fresh(leaf);
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row)
+                EXPECT_NEAR(kept[col][row], fresh[col][row], 1e-5f)
+                    << c.name << " [" << col << "][" << row << "]";
+        const glm::vec3 p = leaf.WorldPosition();
+        EXPECT_NEAR(p.x, fresh[3].x, 1e-5f) << c.name;
+        EXPECT_NEAR(p.y, fresh[3].y, 1e-5f) << c.name;
+    }
+}
+
+TEST(GameObjectComponents, AComponentAddedOrRemovedIsFoundOrNotAtOnce) {
+    Engine e;
+    GameObject& o = e.CreateObject("o");
+    EXPECT_EQ(o.GetComponent<Shape>(), nullptr); // "none" is kept too
+    EXPECT_EQ(o.GetComponent<Round>(), nullptr);
+    Round& round = o.AddComponent<Round>();
+    EXPECT_EQ(o.GetComponent<Shape>(), &round); // found through its base class
+    EXPECT_EQ(o.GetComponent<Round>(), &round);
+    EXPECT_EQ(o.GetComponent<Other>(), nullptr);
+    Other& other = o.AddComponent<Other>();
+    EXPECT_EQ(o.GetComponent<Other>(), &other);
+    EXPECT_EQ(o.GetComponent<Shape>(), &round);
+
+    e.Destroy(round); // marked now, freed at the end of the frame: not found from now on
+    EXPECT_EQ(o.GetComponent<Shape>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Other>(), &other);
+    e.RunFrame(0.02f, false);
+    EXPECT_EQ(o.GetComponent<Round>(), nullptr);
+    Shape& shape = o.AddComponent<Shape>();
+    EXPECT_EQ(o.GetComponent<Shape>(), &shape);
+    EXPECT_EQ(o.GetComponent<Round>(), nullptr);
+
+    // A whole object destroyed: its components are gone for lookups at once.
+    GameObject& doomed = e.CreateObject("doomed");
+    doomed.AddComponent<Other>();
+    ASSERT_NE(doomed.GetComponent<Other>(), nullptr);
+    e.Destroy(doomed);
+    EXPECT_EQ(doomed.GetComponent<Other>(), nullptr);
+}
