@@ -2,6 +2,7 @@
 
 #include "ads/AdsSDK.h"
 #include "ads/MaxManager.h"
+#include "ads/SecondaryRevenue.h"
 #include "analytics/EventName.h"
 #include "analytics/FirebaseManager.h"
 #include "core/Timer.h"
@@ -137,43 +138,32 @@ void AOAManager::RegisterEventHandlers(qz::SecondaryFullScreenAd& ad) {
         qz::Log::Info("Displayed app open ad");
         if (self) self->isShowingAd = true;
     };
+    // LoadAd replaces the ad whose handler is running, and this closure with it: the handlers
+    // work on a copy of the reference and load the next ad last.
     ev.closed = [self] {
         qz::Log::Info("Closed app open ad");
-        if (!self) return;
-        self->engine().time.timeScale = 1;
-        self->LoadAd();
-        Timer::Schedule(*self, kShowingAfterClose, [s = self] {
-            if (s) s->isShowingAd = false;
+        qz::Ref<AOAManager> me = self;
+        if (!me) return;
+        me->engine().time.timeScale = 1;
+        Timer::Schedule(*me, kShowingAfterClose, [me] {
+            if (me) me->isShowingAd = false;
         });
+        me->LoadAd();
     };
     ev.failedToOpen = [self](const qz::SecondaryAdError& e) {
         qz::Log::Warning("App open ad failed to open: {}", e.message);
-        if (!self) return;
-        self->LoadAd();
-        self->engine().time.timeScale = 1;
-        self->isShowingAd = false;
+        qz::Ref<AOAManager> me = self;
+        if (!me) return;
+        me->engine().time.timeScale = 1;
+        me->isShowingAd = false;
+        me->LoadAd();
     };
     ad.SetEvents(std::move(ev));
 }
 
 void AOAManager::RevenueReport(const qz::SecondaryAdValue& value) {
-    float revenue = float(value.valueMicros) / 1000000.0f;
-    qz::Services::Analytics().LogEvent("ad_impression", {{"ad_platform", std::string("Admob")},
-                                                         {"ad_source", std::string("Admob Network")},
-                                                         {"ad_unit_name", std::string("Open Ads")},
-                                                         {"ad_format", std::string("Open Ads")},
-                                                         {"currency", std::string("USD")},
-                                                         {"value", double(revenue)}});
-    if (!qz::Services::Current().attribution) return;
-    qz::AdRevenueReport report;
-    report.network = "admob";
-    report.source = qz::AdRevenueSource::SecondaryNetwork;
-    report.revenue = revenue;
-    report.currency = "USD";
-    report.parameters = {{"ad_platform", "admob"},     {"ad_source", "admob"},
-                         {"ad_unit_name", "app_open"}, {"ad_format", "app_open"},
-                         {"currency", "USD"},          {"value", fmt::format("{}", revenue)}};
-    qz::Services::Attribution().LogAdRevenue(report);
+    SecondaryRevenue::Report(value, {"Admob", "Admob Network", "Open Ads", "Open Ads"},
+                             {"admob", "admob", "app_open", "app_open"});
 }
 
 // --- Show after a wait

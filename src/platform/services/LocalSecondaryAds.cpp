@@ -32,14 +32,18 @@ public:
                              [this, alive, error, collapsible, token = std::weak_ptr<int>(token_)] {
                                  if (alive.expired() || token.expired() || destroyed_) return;
                                  if (error.code != 0) {
-                                     if (events_.loadFailed) events_.loadFailed(error);
+                                     if (auto handler = events_.loadFailed) handler(error);
                                      return;
                                  }
                                  Draw(collapsible);
                                  response_ = std::string(LocalSecondaryAds::kNetworkName) + " test banner";
-                                 if (events_.loaded) events_.loaded();
-                                 if (events_.impressionRecorded) events_.impressionRecorded();
-                                 if (events_.paid) events_.paid({LocalSecondaryAds::kBannerMicros, "USD"});
+                                 // A handler may destroy the view: each event checks it is still there.
+                                 if (auto handler = events_.loaded) handler();
+                                 if (token.expired()) return;
+                                 if (auto handler = events_.impressionRecorded) handler();
+                                 if (token.expired()) return;
+                                 if (auto handler = events_.paid)
+                                     handler({LocalSecondaryAds::kBannerMicros, "USD"});
                              });
     }
     void Show() override {
@@ -69,7 +73,8 @@ private:
         view_ = TestBannerView::Create(sdk_.engine(), collapsible ? "collapsibleBanner" : "secondaryBanner",
                                        LocalSecondaryAds::kNetworkName, style,
                                        [this, token = std::weak_ptr<int>(token_)] {
-                                           if (!token.expired() && events_.clicked) events_.clicked();
+                                           if (token.expired()) return;
+                                           if (auto handler = events_.clicked) handler();
                                        })
                     .SelfRef<TestBannerView>();
         if (!hidden_) view_->Show();
@@ -112,7 +117,7 @@ public:
         auto fail = [this, later](SecondaryAdError error) {
             Log::Warning("secondary network: the ad failed to open: {}", error.message);
             later([this, error] {
-                if (events_.failedToOpen) events_.failedToOpen(error);
+                if (auto handler = events_.failedToOpen) handler(error);
             });
         };
         if (destroyed_ || used_)
@@ -128,7 +133,7 @@ public:
         events.clicked = [this, later, alive = alive_, token] {
             if (alive.expired() || token.expired()) return;
             later([this] {
-                if (events_.clicked) events_.clicked();
+                if (auto handler = events_.clicked) handler();
             });
         };
         events.closed = [this, later, alive = alive_, token](bool) {
@@ -136,7 +141,7 @@ public:
             sdk_.screen() = {};
             if (token.expired()) return;
             later([this] {
-                if (events_.closed) events_.closed();
+                if (auto handler = events_.closed) handler();
             });
         };
         sdk_.screen() =
@@ -144,10 +149,15 @@ public:
                 .SelfRef<TestAdScreen>();
         int64_t micros = kind_ == TestAdKind::AppOpen ? LocalSecondaryAds::kAppOpenMicros
                                                       : LocalSecondaryAds::kInterstitialMicros;
+        // One answer each: a handler may destroy the ad, and the later ones then do not come.
+        later([this] {
+            if (auto handler = events_.opened) handler();
+        });
+        later([this] {
+            if (auto handler = events_.impressionRecorded) handler();
+        });
         later([this, micros] {
-            if (events_.opened) events_.opened();
-            if (events_.impressionRecorded) events_.impressionRecorded();
-            if (events_.paid) events_.paid({micros, "USD"});
+            if (auto handler = events_.paid) handler({micros, "USD"});
         });
     }
 
@@ -197,21 +207,7 @@ TestAdScreen* LocalSecondaryAds::Screen() const {
 
 void LocalSecondaryAds::Initialize(std::function<void()> onComplete) {
     Record(SecondaryCall::Kind::Initialize, "", {});
-    if (initialized_) {
-        if (onComplete) answers_.Later(0, std::move(onComplete));
-        return;
-    }
-    if (onComplete) initWaiters_.push_back(std::move(onComplete));
-    if (initializing_) return;
-    initializing_ = true;
-    answers_.Later(settings_.initSeconds, [this] {
-        initialized_ = true;
-        initializing_ = false;
-        std::vector<std::function<void()>> waiters;
-        waiters.swap(initWaiters_);
-        for (auto& w : waiters)
-            w();
-    });
+    startUp_.Start(settings_.initSeconds, std::move(onComplete));
 }
 
 void LocalSecondaryAds::RunOnMainLoop(std::function<void()> action) {

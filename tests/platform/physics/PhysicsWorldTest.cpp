@@ -551,7 +551,7 @@ TEST(PhysicsWorldBareBox2D, ABareWorldWithTheSameShapesMovesTheSame) {
     EXPECT_EQ(PhysicsWorld::StateHash(bare), world.StateHash());
 }
 
-TEST_F(PhysicsWorldTest, AResizedBallAtRestTakesItsNewSizeAtTheNextStep) {
+TEST(PhysicsWorldCache, AResizedBallAtRestTakesItsNewSizeAtTheNextStep) {
     // A resting ball's collider is not rebuilt while nothing about it changes; each of these is a
     // change that must reach the shape, so the ball comes to rest higher.
     struct Case {

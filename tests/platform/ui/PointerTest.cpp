@@ -283,7 +283,8 @@ TEST(ScrollView, AListAtRestSpringsBackWhenItsContentOrViewChanges) {
         f.s.Frames(60);
         EXPECT_NEAR(f.y(), 0, 1.0f) << "the shorter list (400 in a 400 view) springs back to its top";
     }
-    // The view grows taller while the list stands at its bottom end: it springs back too.
+    // The view grows taller while the list stands at its bottom end: it springs back too (one
+    // engine at a time, so the first list is gone).
     ListFixture g(10);
     g.scroll.SetVerticalNormalizedPosition(0.0f);
     g.s.Frames(30);
