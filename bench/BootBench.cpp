@@ -1,10 +1,14 @@
-// The boot: wall time of the headless boot (6.7 s of game time) in process, and the whole process
-// from start to its first frame, headless and (where a display exists) windowed.
+// The boot: wall time of the headless boot (6.7 s of game time) in process; in process, the start
+// to the first frame shown in a window (the app made, the loading scene started, one frame drawn
+// and presented; the teardown is not timed); the whole process from start to its first frame and
+// exit, headless and windowed; and the peak memory of the boot and of a long windowed play through
+// every screen, each as a process of its own. Window ones run under xvfb-run.
 //
-//   build/default/quenzy_bench --benchmark_filter=Boot
+//   build/default/quenzy_bench --benchmark_filter='Boot|FirstFrame|PeakMemory'
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -101,6 +105,73 @@ void BM_HeadlessBootProcessPeakMemory(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_HeadlessBootProcessPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_StartToFirstFrameWindow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    qz::Log::SetEcho(false);
+    for (auto _ : state) {
+        std::string dir = MakeBenchDir();
+        AppOptions o;
+        o.dataDir = dir;
+        o.clock = 1797984000;
+        o.window = true;
+        o.vsync = false;
+        const auto start = std::chrono::steady_clock::now();
+        std::unique_ptr<App> app = App::Create(o, nullptr);
+        if (!app) {
+            state.SkipWithError("no window");
+            break;
+        }
+        app->Start();
+        app->Frame(App::kHeadlessFrame);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        app.reset();
+        std::filesystem::remove_all(dir);
+    }
+}
+BENCHMARK(BM_StartToFirstFrameWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// A long play in a window, through every screen: the menu, the picker paged through, a drink with
+// toppings and every background, back, the custom-drink, chat and video-call screens.
+void BM_LongPlayWindowPeakMemory(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    std::string dir = MakeBenchDir();
+    auto tap = [](const std::string& name, const std::string& then) {
+        return ", {\"tap\": \"" + name + "\"}, " + then;
+    };
+    std::string steps = R"js({"wait": 7})js" + tap("Btn_OpenPlayMode", R"js({"wait": 1})js");
+    for (int i = 0; i < 13; ++i)
+        steps += tap("Btn_Next(true)", R"js({"wait": 0.4})js");
+    steps += tap("Btn_Drink", R"js({"wait": 11})js");
+    for (int i = 0; i < 46; ++i)
+        steps += tap("Btn_InstantiateTopping(" + std::to_string(i) + ")", R"js({"frames": 2})js");
+    steps += tap("Btn_ShowBG", R"js({"wait": 1})js");
+    for (int i = 0; i < 8; ++i)
+        steps += tap("Btn_ChangeBG(" + std::to_string(i) + ")", R"js({"wait": 0.5})js");
+    steps += R"js(, {"accel": [0, 1, 0]}, {"wait": 6}, {"accel": [0, -1, 0]})js" +
+             tap("Btn_Back", R"js({"wait": 2})js");
+    for (const char* mode : {"Btn_DIYMode", "Btn_ChatMode", "Btn_VideoMode"})
+        steps += tap(mode, R"js({"wait": 1.5})js") + tap("Btn_BackToMenu", R"js({"wait": 1})js");
+    const std::string script = dir + "/long.json";
+    FILE* f = std::fopen(script.c_str(), "w");
+    std::fputs(("{\"steps\": [" + steps + "]}").c_str(), f);
+    std::fclose(f);
+    long rss = 0;
+    for (auto _ : state) {
+        if (RunProcess({QUENZY_EXE, "--window", "--data-dir", dir, "--script", script}, &rss) != 0)
+            state.SkipWithError("the game did not exit cleanly");
+    }
+    state.counters["peak_rss_MiB"] = double(rss) / 1024.0;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LongPlayWindowPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

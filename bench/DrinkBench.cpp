@@ -1,28 +1,27 @@
-// The drink scene with 17, 100 and 1000 balls: the game's frame headless (updates, routines and
-// physics, no drawing) against a bare Box2D world holding the same bodies and shapes and taking
-// the same steps; and a windowed frame with 100 balls against a bare SDL2 draw of the same
-// sprites in the same run (under xvfb-run).
+// The drink scene with 17, 100 and 1000 toppings.
 //
-//   build/default/quenzy_bench --benchmark_filter=Drink
+// Headless frames: the game's frame (updates, routines, physics; no drawing) against a bare
+// Box2D world taking the same steps. The bare side plays the game once to write down what it did
+// to the world in each frame (gravity, the steps, where the liquid and the walls went), builds the
+// same scene a second time (the game is deterministic: it checks the world's hash) and replays
+// the recording on that b2World with Box2D alone, none of the game running: the very same world,
+// contacts and memory laid out by the same history. Neither side pauses the timer inside its
+// loop. Both run a fixed 500 frames from the same start, so repetitions interleave fairly:
 //
-// Each frame is one physics step of 0.02 s. The game's run records what it did to the world in
-// each frame (gravity, the steps, where the liquid and the walls went). The bare side builds the
-// same scene a second time (the game is deterministic: it checks the world's hash) and replays the
-// recording on that b2World with Box2D alone, none of the game running. So both sides step the
-// very same world: the same contacts and sleep clocks, and Box2D's memory laid out by the same
-// history. A fresh copy of the world is no fair floor: it starts without contacts, so it soon
-// goes its own way, and its compact memory walks the contact list in Box2D's time-of-impact pass
-// about twice as fast as a world that has lived through the pour (1000 balls: 16 ms a step
-// against 37 ms for the same bodies). The counter same_end is 1 when the replay ends on the
-// game's final hash.
+//   taskset -c 2 build/default/quenzy_bench --benchmark_filter='DrinkFrameHeadless|DrinkBareBox2D'
+//       --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true   (one line)
+//
+// Window frames (under xvfb-run): the whole frame with 100 toppings, with the draw calls and texture
+// switches it makes; the game's sprite pass alone against a bare SDL draw of the same textures
+// at the same places; and 1000 toppings in a loop fed by the wall clock, as the window runs.
 
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -32,6 +31,8 @@
 #include "drink_scene/IngameManager.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera2D.h"
+#include "platform/render/Geometry.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace {
@@ -56,34 +57,17 @@ struct DrinkRun : BenchGame {
 };
 
 // What the game did to the world in each frame: the gravity it stepped with, the steps it took,
-// and where its static and kinematic bodies were afterwards (by position in the body list).
+// and where its static and kinematic bodies were afterwards.
 struct FrameInputs {
     b2Vec2 gravity;
     int64_t steps = 0;
     std::vector<b2Transform> placed;
 };
-struct Recording {
-    uint64_t startHash = 0; // the world before the first recorded frame
-    uint64_t endHash = 0;   // and after the last
-    std::vector<FrameInputs> frames;
-};
-std::map<int64_t, Recording>& Recordings() {
-    static std::map<int64_t, Recording> r;
-    return r;
-}
 
-std::vector<b2Body*> BodiesInOrder(b2World& w) {
-    std::vector<b2Body*> bodies;
+std::vector<b2Body*> PlacedBodies(b2World& w) {
+    std::vector<b2Body*> placed;
     for (b2Body* b = w.GetBodyList(); b; b = b->GetNext())
-        bodies.push_back(b);
-    std::reverse(bodies.begin(), bodies.end()); // the list is newest first
-    return bodies;
-}
-
-std::vector<b2Transform> PlacedBodies(b2World& w) {
-    std::vector<b2Transform> placed;
-    for (b2Body* b : BodiesInOrder(w))
-        if (b->GetType() != b2_dynamicBody) placed.push_back(b->GetTransform());
+        if (b->GetType() != b2_dynamicBody) placed.push_back(b);
     return placed;
 }
 
@@ -108,23 +92,12 @@ constexpr int kRecordedFrames = 500;
 
 void BM_DrinkFrameHeadless(benchmark::State& state) {
     DrinkRun run(int(state.range(0)), false);
-    b2World& world = run.physics().box2d();
-    Recording& rec = Recordings()[state.range(0)];
-    rec.frames.clear();
-    rec.startHash = run.physics().StateHash();
-    b2Vec2 gravity = world.GetGravity();
-    int64_t steps = run.app->engine().time.physicsStepCount;
-    for (auto _ : state) {
+    const int64_t stepsBefore = run.app->engine().time.physicsStepCount;
+    for (auto _ : state)
         run.app->Frame(kStep);
-        state.PauseTiming();
-        const int64_t now = run.app->engine().time.physicsStepCount;
-        rec.frames.push_back({gravity, now - steps, PlacedBodies(world)});
-        gravity = world.GetGravity();
-        steps = now;
-        state.ResumeTiming();
-    }
-    rec.endHash = run.physics().StateHash();
     state.counters["bodies"] = run.physics().BodyCount();
+    state.counters["steps_per_frame"] =
+        double(run.app->engine().time.physicsStepCount - stepsBefore) / double(state.iterations());
 }
 BENCHMARK(BM_DrinkFrameHeadless)
     ->Arg(17)
@@ -134,28 +107,39 @@ BENCHMARK(BM_DrinkFrameHeadless)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_DrinkBareBox2D(benchmark::State& state) {
-    const Recording& rec = Recordings()[state.range(0)];
-    if (rec.frames.size() < kRecordedFrames) {
-        state.SkipWithError("run BM_DrinkFrameHeadless first: it records the frames");
-        return;
+    std::vector<FrameInputs> frames;
+    uint64_t startHash = 0, endHash = 0;
+    {
+        DrinkRun game(int(state.range(0)), false);
+        if (!game.app) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+        b2World& world = game.physics().box2d();
+        const std::vector<b2Body*> placed = PlacedBodies(world);
+        startHash = game.physics().StateHash();
+        for (int i = 0; i < kRecordedFrames; ++i) {
+            const b2Vec2 gravity = world.GetGravity();
+            const int64_t steps = game.app->engine().time.physicsStepCount;
+            game.app->Frame(kStep);
+            FrameInputs in{gravity, game.app->engine().time.physicsStepCount - steps, {}};
+            for (b2Body* b : placed)
+                in.placed.push_back(b->GetTransform());
+            frames.push_back(std::move(in));
+        }
+        endHash = game.physics().StateHash();
     }
     DrinkRun run(int(state.range(0)), false);
-    if (!run.app) {
-        state.SkipWithError("the game did not start");
-        return;
-    }
-    if (run.physics().StateHash() != rec.startHash) {
+    if (run.physics().StateHash() != startHash) {
         state.SkipWithError("the scene came out different the second time; the replay would do other work");
         return;
     }
     b2World& bare = run.physics().box2d();
     bare.SetContactListener(nullptr); // Box2D alone: not even the game's trigger bookkeeping
-    std::vector<b2Body*> placed;
-    for (b2Body* b : BodiesInOrder(bare))
-        if (b->GetType() != b2_dynamicBody) placed.push_back(b);
+    const std::vector<b2Body*> placed = PlacedBodies(bare);
     size_t frame = 0;
     for (auto _ : state) {
-        const FrameInputs& in = rec.frames[frame++];
+        const FrameInputs& in = frames[frame++];
         if (!(bare.GetGravity() == in.gravity)) {
             bare.SetGravity(in.gravity);
             for (b2Body* b = bare.GetBodyList(); b; b = b->GetNext())
@@ -172,7 +156,7 @@ void BM_DrinkBareBox2D(benchmark::State& state) {
             bare.Step(kStep, qz::PhysicsWorld::kVelocityIterations, qz::PhysicsWorld::kPositionIterations);
     }
     state.counters["bodies"] = bare.GetBodyCount();
-    state.counters["same_end"] = qz::PhysicsWorld::StateHash(bare) == rec.endHash ? 1 : 0;
+    state.counters["same_end"] = qz::PhysicsWorld::StateHash(bare) == endHash ? 1 : 0;
 }
 BENCHMARK(BM_DrinkBareBox2D)
     ->Arg(17)
@@ -190,6 +174,14 @@ bool HasDisplay(benchmark::State& state) {
     return false;
 }
 
+// Draw calls and texture switches per frame over the benchmark's frames.
+void CountDraws(benchmark::State& state, const qz::DrawStats& before) {
+    const qz::DrawStats& now = qz::DrawStatsSoFar();
+    const double frames = double(std::max<int64_t>(1, int64_t(state.iterations())));
+    state.counters["draw_calls"] = double(now.calls - before.calls) / frames;
+    state.counters["texture_switches"] = double(now.textureSwitches - before.textureSwitches) / frames;
+}
+
 void BM_DrinkFrameWindow(benchmark::State& state) {
     if (!HasDisplay(state)) return;
     DrinkRun run(100, true);
@@ -197,17 +189,51 @@ void BM_DrinkFrameWindow(benchmark::State& state) {
         state.SkipWithError("no window");
         return;
     }
+    const qz::DrawStats before = qz::DrawStatsSoFar();
     for (auto _ : state)
         run.app->Frame(kStep);
+    CountDraws(state, before);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DrinkFrameWindow)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 
-// The same sprites drawn by hand into the same window: the floor the game's drawing stands on.
-void BM_DrinkBareSdlDraw(benchmark::State& state) {
+// The main camera's view of the drink scene.
+qz::OrthoView ViewOf(DrinkRun& run) {
+    qz::Camera2D* camera = qz::Camera2D::Main(run.app->engine());
+    return camera ? camera->View() : qz::OrthoView{};
+}
+
+// The game's sprite pass alone: the world's sprites into a cleared window, shown.
+void BM_DrinkSpritePassWindow(benchmark::State& state) {
     if (!HasDisplay(state)) return;
-    DrinkRun run(100, true);
-    if (!run.app) {
+    DrinkRun run(int(state.range(0)), true);
+    if (!run.app || !run.app->render()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    qz::RenderSystem& render = *run.app->render();
+    const qz::OrthoView view = ViewOf(run);
+    const qz::DrawStats before = qz::DrawStatsSoFar();
+    for (auto _ : state) {
+        render.renderer().BeginFrame({250, 240, 228, 255});
+        render.DrawSprites(view);
+        render.renderer().EndFrame();
+    }
+    CountDraws(state, before);
+}
+BENCHMARK(BM_DrinkSpritePassWindow)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
+
+// The same sprites, with the very textures the game drew them with, copied by hand one by one into
+// the same window: the floor the sprite pass stands on.
+void BM_DrinkBareSdlSprites(benchmark::State& state) {
+    if (!HasDisplay(state)) return;
+    DrinkRun run(int(state.range(0)), true);
+    if (!run.app || !run.app->render()) {
         state.SkipWithError("no window");
         return;
     }
@@ -215,41 +241,65 @@ void BM_DrinkBareSdlDraw(benchmark::State& state) {
         SDL_Texture* texture;
         SDL_FRect rect;
         double angle;
+        int order;
     };
-    SDL_Renderer* sdl = SDL_GetRenderer(SDL_GetWindowFromID(1));
-    if (!sdl) {
-        state.SkipWithError("no renderer");
-        return;
-    }
-    qz::OrthoView view;
-    std::map<std::string, SDL_Texture*> textures;
+    qz::Renderer& renderer = run.app->render()->renderer();
+    SDL_Renderer* sdl = renderer.sdl();
+    const qz::OrthoView view = ViewOf(run);
     std::vector<Quad> quads;
-    std::vector<qz::SpriteRenderer*> sprites;
-    for (qz::GameObject* o : run.app->engine().AllObjects())
-        if (auto* s = o->GetComponent<qz::SpriteRenderer>(); s && o->activeInHierarchy())
-            sprites.push_back(s);
-    std::stable_sort(sprites.begin(), sprites.end(),
-                     [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
-    for (qz::SpriteRenderer* s : sprites) {
-        SDL_Texture*& t = textures[s->sprite.path];
-        if (!t) t = IMG_LoadTexture(sdl, (std::string(QZ_ASSET_DIR) + "/" + s->sprite.path + ".png").c_str());
-        glm::vec2 size = s->WorldSize() * view.PixelsPerUnit();
-        glm::vec2 c = view.WorldToScreen(glm::vec2(s->gameObject().WorldPosition()));
-        quads.push_back(
-            {t, {c.x - size.x / 2, c.y - size.y / 2, size.x, size.y}, -s->gameObject().WorldAngleZ()});
+    for (qz::SpriteRenderer* s : qz::SpriteRenderer::Enabled()) {
+        if (s->sprite.empty()) continue;
+        const glm::vec2 size =
+            s->WorldSize() * glm::vec2(s->gameObject().transform.localScale) * view.PixelsPerUnit();
+        const glm::vec2 c = view.WorldToScreen(glm::vec2(s->gameObject().WorldPosition()));
+        quads.push_back({renderer.textures().Get(s->sprite.path),
+                         {c.x - size.x / 2, c.y - size.y / 2, size.x, size.y},
+                         -s->gameObject().WorldAngleZ(),
+                         s->sortingOrder});
     }
+    std::stable_sort(quads.begin(), quads.end(),
+                     [](const Quad& a, const Quad& b) { return a.order < b.order; });
     for (auto _ : state) {
-        SDL_SetRenderTarget(sdl, nullptr);
-        SDL_RenderClear(sdl);
+        renderer.BeginFrame({250, 240, 228, 255});
         for (const Quad& q : quads)
             SDL_RenderCopyExF(sdl, q.texture, nullptr, &q.rect, q.angle, nullptr, SDL_FLIP_NONE);
-        SDL_RenderPresent(sdl);
+        renderer.EndFrame();
     }
-    for (auto& [path, t] : textures)
-        if (t) SDL_DestroyTexture(t);
     state.counters["sprites"] = double(quads.size());
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DrinkBareSdlDraw)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_DrinkBareSdlSprites)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
+
+// 1000 toppings in a window, each frame fed the wall-clock time since the last one, as the window
+// loop does: the frame's cost, and the most physics steps any frame ran (never more than 3; the
+// engine drops the rest of the time and says so in the log).
+void BM_DrinkWallClockWindow(benchmark::State& state) {
+    if (!HasDisplay(state)) return;
+    DrinkRun run(1000, true);
+    if (!run.app) {
+        state.SkipWithError("no window");
+        return;
+    }
+    qz::Engine& engine = run.app->engine();
+    int64_t mostSteps = 0;
+    const double droppedBefore = engine.time.droppedTime;
+    auto last = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const auto now = std::chrono::steady_clock::now();
+        const float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        const int64_t steps = engine.time.physicsStepCount;
+        run.app->Frame(dt);
+        mostSteps = std::max(mostSteps, engine.time.physicsStepCount - steps);
+    }
+    state.counters["most_steps_in_a_frame"] = double(mostSteps);
+    state.counters["dropped_s"] = engine.time.droppedTime - droppedBefore;
+    state.counters["bodies"] = run.physics().BodyCount();
+}
+BENCHMARK(BM_DrinkWallClockWindow)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
 
 } // namespace

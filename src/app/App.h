@@ -89,6 +89,8 @@ public:
     qz::AccelerometerSystem& accelerometers() { return *accelerometers_; }
     // Null in headless runs.
     qz::WindowEvents* windowEvents() { return windowEvents_.get(); }
+    // The drawing phase; in headless runs null until the first screenshot.
+    qz::RenderSystem* render() { return render_.get(); }
     // Press, release or move the primary pointer from the next frame on; false in a window run,
     // where the pointer is the mouse.
     bool SetPointerHeld(bool held);

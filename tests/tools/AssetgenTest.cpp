@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -233,3 +234,65 @@ TEST(AssetgenTest, SoundsAreCleanMonoClipsThatJoinWhenLooped) {
 }
 
 } // namespace
+
+namespace {
+
+SDL_Surface* LoadRgba(const std::string& file) {
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) return nullptr;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    return s;
+}
+
+uint32_t PixelAt(const SDL_Surface* s, int x, int y) {
+    return *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                              size_t(y) * size_t(s->pitch) + size_t(x) * 4);
+}
+
+} // namespace
+
+TEST(AssetgenTest, TheAtlasHoldsEveryToppingAndIconAsDrawnOnItsOwn) {
+    std::ifstream in(kAssets + "/atlas.json");
+    ASSERT_TRUE(in) << "no atlas.json";
+    const nlohmann::json atlas = nlohmann::json::parse(in);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 46; ++i) {
+        expected.push_back("topping/" + std::to_string(i));
+        expected.push_back("topping_icon/" + std::to_string(i));
+    }
+    for (const std::string& icon : kIcons)
+        expected.push_back("icon/" + icon);
+    std::map<std::string, SDL_Surface*> sheets; // each page decoded once
+    for (const std::string& path : expected) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(atlas["pictures"].contains(path));
+        const auto& where = atlas["pictures"][path];
+        const std::string page = where[0];
+        SDL_Surface*& sheet = sheets[page];
+        if (!sheet) sheet = LoadRgba(kAssets + "/" + page + ".png");
+        SDL_Surface* own = LoadRgba(kAssets + "/" + path + ".png");
+        ASSERT_TRUE(sheet && own);
+        EXPECT_EQ(sheet->w, atlas["pages"][page][0].get<int>());
+        EXPECT_EQ(sheet->h, atlas["pages"][page][1].get<int>());
+        const int x = where[1], y = where[2], w = where[3], h = where[4];
+        ASSERT_EQ(w, own->w);
+        ASSERT_EQ(h, own->h);
+        ASSERT_LE(x + w, sheet->w);
+        ASSERT_LE(y + h, sheet->h);
+        int differing = 0;
+        for (int j = 0; j < h; j += 3)
+            for (int i = 0; i < w; i += 3) {
+                const uint32_t a = PixelAt(sheet, x + i, y + j), b = PixelAt(own, i, j);
+                for (int c = 0; c < 32; c += 8)
+                    if (std::abs(int((a >> c) & 0xFF) - int((b >> c) & 0xFF)) > 2) {
+                        ++differing;
+                        break;
+                    }
+            }
+        EXPECT_EQ(differing, 0) << "the page's copy differs from the picture";
+        SDL_FreeSurface(own);
+    }
+    for (auto& [page, sheet] : sheets)
+        SDL_FreeSurface(sheet);
+}

@@ -39,6 +39,7 @@ void AssetWriter::Picture(const std::string& path, const Canvas& canvas) {
     std::string why;
     if (!canvas.SavePng(file, why)) return Fail(file, why);
     ++written_;
+    atlas_.Add(path, canvas);
 }
 
 void AssetWriter::Sound(const std::string& name, const std::vector<float>& samples, int sampleRate) {

@@ -2,6 +2,7 @@
 // Writes the generated files under the output folder by resource path ("milk/3" becomes
 // <out>/milk/3.png) and remembers the first failure so the run can end with a clear message.
 
+#include "Atlas.h"
 #include "Canvas.h"
 
 #include <cstdint>
@@ -15,8 +16,10 @@ class AssetWriter {
 public:
     explicit AssetWriter(std::string outDir) : outDir_(std::move(outDir)) {}
 
-    // Saves `canvas` as <out>/<path>.png.
+    // Saves `canvas` as <out>/<path>.png, and keeps it for the atlas when it belongs on a page.
     void Picture(const std::string& path, const Canvas& canvas);
+    // Writes the atlas pages of the pictures kept so far and atlas.json.
+    void WriteAtlas() { atlas_.Write(*this); }
     // Saves mono 16-bit samples (-1..1) as <out>/sound/<name>.wav.
     void Sound(const std::string& name, const std::vector<float>& samples, int sampleRate);
     // Encodes `frames` pictures drawn by `picture` (frame index to canvas) at `fps`, with the mono
@@ -38,6 +41,7 @@ private:
     std::string outDir_;
     std::string error_; // first failure; once set, nothing more is written
     int written_ = 0;
+    Atlas atlas_;
 };
 
 } // namespace assetgen

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
         step(out);
         if (!out.Ok()) break;
     }
+    if (out.Ok()) out.WriteAtlas();
     IMG_Quit();
     if (!out.Ok()) {
         std::fprintf(stderr, "assetgen: %s\n", out.Error().c_str());

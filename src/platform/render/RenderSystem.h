@@ -13,6 +13,7 @@
 namespace qz {
 
 class SpriteRenderer;
+struct OrthoView;
 
 class RenderSystem : public FrameSystem {
 public:
@@ -24,6 +25,8 @@ public:
 
     void Render() override;
     void OnSceneUnloaded() override;
+    // The world's sprites alone, through `view`, into the frame begun (the benchmarks time it).
+    void DrawSprites(const OrthoView& view);
 
     // Draws the current state now and saves it (a headless run's screenshot).
     bool Screenshot(const std::string& path);
@@ -38,6 +41,7 @@ private:
     struct Entry {
         SpriteRenderer* sprite;
         SDL_Texture* texture;
+        const std::string* key; // Textures::TextureKey of its picture
     };
     // Kept between frames so their memory is reused.
     std::vector<Entry> sprites_;

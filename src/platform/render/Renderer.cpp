@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
+
 #include <SDL_image.h>
 
 #include "platform/runtime/Log.h"
@@ -57,12 +59,13 @@ std::unique_ptr<Renderer> Renderer::OpenWindow(const WindowOptions& options) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(r->screenTarget_, SDL_BLENDMODE_NONE);
-    // Pictures are never shown larger than the window's own pixels (screenshots, drawn full size,
-    // show them a little softer).
+    // Pictures are loaded at the window's own pixel size (screenshots, drawn full size, show them
+    // a little softer).
     int outW = kWidth, outH = kHeight;
     SDL_GetRendererOutputSize(r->renderer_, &outW, &outH);
+    const float density = std::min({1.0f, float(outW) / float(kWidth), float(outH) / float(kHeight)});
     r->textures_ = std::make_unique<Textures>(
-        r->renderer_, glm::ivec2(std::min(outW, int(kWidth)), std::min(outH, int(kHeight))));
+        r->renderer_, glm::ivec2(std::min(outW, int(kWidth)), std::min(outH, int(kHeight))), density);
     return r;
 }
 

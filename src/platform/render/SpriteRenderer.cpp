@@ -53,6 +53,7 @@ void SpriteRenderer::Draw(SDL_Renderer* renderer, Textures& textures, const Orth
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     AppendQuad(view, vertices, indices);
+    textures.MapToPicture(sprite.path, vertices);
     DrawGeometry(renderer, texture, vertices, indices, textures.IsOpaque(texture) && AllOpaque(vertices));
 }
 

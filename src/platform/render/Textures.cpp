@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "platform/render/Pictures.h"
 #include "platform/runtime/Log.h"
+#include "platform/storage/Json.h"
 
 namespace qz {
 
@@ -29,7 +32,10 @@ bool HasTransparency(SDL_Surface* s) {
 
 } // namespace
 
-Textures::Textures(SDL_Renderer* renderer, glm::ivec2 screen) : renderer_(renderer), screen_(screen) {}
+Textures::Textures(SDL_Renderer* renderer, glm::ivec2 screen, float density)
+    : renderer_(renderer), screen_(screen), density_(density) {
+    ReadAtlas();
+}
 
 Textures::~Textures() {
     for (auto& [path, p] : pictures_)
@@ -39,13 +45,19 @@ Textures::~Textures() {
 }
 
 SDL_Texture* Textures::Get(const std::string& path) {
+    if (const AtlasPart* part = PartOf(path)) return Load(part->page, false);
+    return Load(path, true);
+}
+
+SDL_Texture* Textures::Load(const std::string& path, bool fit) {
     if (auto it = pictures_.find(path); it != pictures_.end()) {
         it->second.lastUsed = frame_;
         return it->second.texture;
     }
     SDL_Texture* t = nullptr;
     bool opaque = false;
-    if (SDL_Surface* s = FitToScreen(Pictures::Load(path))) {
+    SDL_Surface* loaded = Pictures::Load(path);
+    if (SDL_Surface* s = FitToScreen(loaded, fit)) {
         opaque = !HasTransparency(s);
         t = SDL_CreateTextureFromSurface(renderer_, s);
         SDL_FreeSurface(s);
@@ -60,10 +72,69 @@ SDL_Texture* Textures::Get(const std::string& path) {
     return t;
 }
 
-SDL_Surface* Textures::FitToScreen(SDL_Surface* picture) const {
+void Textures::ReadAtlas() {
+    const std::string file = Pictures::AssetDir() + "/atlas.json";
+    std::ifstream in(file);
+    if (!in) return; // no atlas: every picture stands alone
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    std::optional<ordered_json> json = ParseJson(text.str(), &error);
+    if (!json || !json->is_object()) {
+        Log::Warning("atlas {} cannot be read ({}); pictures are loaded one by one", file, error);
+        return;
+    }
+    try {
+        const ordered_json& pages = json->at("pages");
+        for (const auto& [path, where] : json->at("pictures").items()) {
+            const std::string page = where.at(0).get<std::string>();
+            const float pw = pages.at(page).at(0).get<float>(), ph = pages.at(page).at(1).get<float>();
+            const float x = where.at(1).get<float>(), y = where.at(2).get<float>(),
+                        w = where.at(3).get<float>(), h = where.at(4).get<float>();
+            if (pw <= 0 || ph <= 0 || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > pw || y + h > ph) {
+                Log::Warning("atlas {}: \"{}\" lies outside its page; loaded on its own", file, path);
+                continue;
+            }
+            atlas_[path] = {page, {x / pw, y / ph, w / pw, h / ph}};
+        }
+    } catch (const nlohmann::json::exception& e) {
+        Log::Warning("atlas {} is not as expected ({}); pictures are loaded one by one", file, e.what());
+        atlas_.clear();
+    }
+}
+
+const Textures::AtlasPart* Textures::PartOf(const std::string& path) const {
+    auto it = atlas_.find(path);
+    if (it == atlas_.end()) return nullptr;
+    // Art that replaces the generated picture is not on the page.
+    if (!Pictures::ArtDirs().empty() && Pictures::FileOf(path) != Pictures::AssetDir() + "/" + path + ".png")
+        return nullptr;
+    return &it->second;
+}
+
+const std::string& Textures::TextureKey(const std::string& path) const {
+    const AtlasPart* part = PartOf(path);
+    return part ? part->page : path;
+}
+
+bool Textures::InAtlas(const std::string& path) const {
+    return PartOf(path) != nullptr;
+}
+
+void Textures::MapToPicture(const std::string& path, std::vector<SDL_Vertex>& vertices, size_t from) const {
+    const AtlasPart* part = PartOf(path);
+    if (!part) return;
+    for (size_t i = from; i < vertices.size(); ++i) {
+        SDL_FPoint& t = vertices[i].tex_coord;
+        t = {part->uv.x + t.x * part->uv.w, part->uv.y + t.y * part->uv.h};
+    }
+}
+
+SDL_Surface* Textures::FitToScreen(SDL_Surface* picture, bool whole) const {
     if (!picture || screen_.x <= 0 || screen_.y <= 0) return picture;
-    const float scale =
-        std::min({1.0f, float(screen_.x) / float(picture->w), float(screen_.y) / float(picture->h)});
+    float scale = std::min(1.0f, density_);
+    if (whole)
+        scale = std::min({scale, float(screen_.x) / float(picture->w), float(screen_.y) / float(picture->h)});
     if (scale >= 1.0f) return picture;
     const int w = std::max(1, int(std::lround(float(picture->w) * scale)));
     const int h = std::max(1, int(std::lround(float(picture->h) * scale)));

@@ -1,14 +1,21 @@
 #pragma once
 // Textures of one renderer: pictures by resource path, and made textures (label text) by a
 // content key. Made textures are released kKeepFrames drawn frames after their last use; pictures
-// when a scene has gone and the next one's first frame did not draw them. A picture larger than the
-// screen it is shown on is scaled down to fit it as it loads; one without a transparent pixel is
-// marked opaque, so it can be copied without blending.
+// when a scene has gone and the next one's first frame did not draw them. Pictures load at the
+// size the screen shows them: scaled by its pixel density (a half-size window halves them), and
+// one larger than the screen scaled down to fit it. One without a transparent pixel is marked
+// opaque, so it can be copied without blending.
+//
+// Pictures listed in the generated atlas.json (toppings and icons) are parts of a few large
+// pages: Get gives the page's texture, and MapToPicture turns texture coordinates within the
+// picture into coordinates within its page, so many of them draw in one call. A picture replaced
+// by one in an art folder is loaded on its own.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <SDL.h>
 #include <glm/glm.hpp>
@@ -17,14 +24,23 @@ namespace qz {
 
 class Textures {
 public:
-    // `screen`: the pixels of what is drawn into, the most a picture is ever shown at.
-    Textures(SDL_Renderer* renderer, glm::ivec2 screen);
+    // `screen`: the pixels of what is drawn into, the most a picture is ever shown at; `density`:
+    // those pixels per logical screen pixel (a half-size window: 0.5), which every picture is
+    // scaled by as it loads.
+    Textures(SDL_Renderer* renderer, glm::ivec2 screen, float density = 1.0f);
     ~Textures();
     Textures(const Textures&) = delete;
     Textures& operator=(const Textures&) = delete;
 
     // The picture's texture (the placeholder when missing); null only if the renderer fails.
     SDL_Texture* Get(const std::string& path);
+    // Texture coordinates of vertices from `from` on, given within the picture `path`, made the
+    // coordinates within the texture Get gives for it (a no-op for a picture of its own).
+    void MapToPicture(const std::string& path, std::vector<SDL_Vertex>& vertices, size_t from = 0) const;
+    // The picture is drawn from an atlas page.
+    bool InAtlas(const std::string& path) const;
+    // What the picture's texture is loaded under: its atlas page, or the picture itself.
+    const std::string& TextureKey(const std::string& path) const;
     // The texture kept under `key`, made from the surface `make` returns on first use (the
     // surface is freed here). Null when `make` gives nothing.
     SDL_Texture* GetOrMake(const std::string& key, const std::function<SDL_Surface*()>& make);
@@ -55,12 +71,22 @@ private:
         bool opaque;
         int64_t lastUsed;
     };
-    SDL_Surface* FitToScreen(SDL_Surface* picture) const;
+    struct AtlasPart {
+        std::string page;
+        SDL_FRect uv; // the picture's rectangle in its page, 0..1
+    };
+    // Scaled by the density, and when `whole` also to fit the screen (an atlas page is not).
+    SDL_Surface* FitToScreen(SDL_Surface* picture, bool whole) const;
+    SDL_Texture* Load(const std::string& path, bool fit);
+    void ReadAtlas();
+    const AtlasPart* PartOf(const std::string& path) const;
 
     SDL_Renderer* renderer_;
     glm::ivec2 screen_;
+    float density_;
     std::unordered_map<std::string, Picture> pictures_;
     std::unordered_map<SDL_Texture*, bool> opaque_;
+    std::unordered_map<std::string, AtlasPart> atlas_;
     std::unordered_map<std::string, Made> made_;
     int64_t frame_ = 0;
     bool releasePictures_ = false;

@@ -96,6 +96,7 @@ float Image::PreferredSize(Axis axis) const {
 
 void Image::FillMesh(const RectPlacement& rect, MeshContext& ctx, UiMesh& mesh) const {
     mesh.texture = (!sprite_.empty() && ctx.textures) ? ctx.textures->Get(sprite_.path) : nullptr;
+    if (mesh.texture) mesh.picture = &sprite_.path;
     glm::vec2 min = rect.Min(), size = rect.size;
     if (size.x <= 0 || size.y <= 0) return;
     glm::vec4 col = DrawColor();

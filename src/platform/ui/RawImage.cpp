@@ -61,6 +61,7 @@ void RawImage::FillMesh(const RectPlacement& rect, MeshContext& ctx, UiMesh& mes
         if (!mesh.texture) return;
     } else if (!texturePath_.empty() && ctx.textures) {
         mesh.texture = ctx.textures->Get(texturePath_);
+        mesh.picture = &texturePath_;
     }
     glm::vec2 uvMin{uvRect.x, uvRect.y};
     glm::vec2 uvMax = uvMin + glm::vec2(uvRect.z, uvRect.w);

@@ -3,6 +3,7 @@
 // vertices in their rectangle's local frame (pivot origin, y up) with texture coordinates that
 // have v = 0 at the bottom of the picture; the mesh maps both to SDL's conventions.
 
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -12,12 +13,15 @@ namespace qz {
 
 struct UiMesh {
     SDL_Texture* texture = nullptr; // null draws the vertex colours alone
+    // The picture the texture coordinates are given in (an atlas page's part), or null.
+    const std::string* picture = nullptr;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     glm::mat3 localToScreen{1.0f}; // set by the painter before the graphic fills the mesh
 
     void Clear() {
         texture = nullptr;
+        picture = nullptr;
         vertices.clear();
         indices.clear();
     }

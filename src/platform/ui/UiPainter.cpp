@@ -97,6 +97,7 @@ void UiPainter::Draw(Engine& engine, bool behindWorld) {
         masks_.clear();
         Visit(canvas->gameObject(), root->Placement(), CanvasToScreen(*canvas), State{});
     }
+    FlushBatch();
     SDL_RenderSetClipRect(renderer_.sdl(), nullptr);
 }
 
@@ -159,6 +160,11 @@ void UiPainter::DrawGraphic(const Graphic& g, const RectPlacement& rect, const g
     MeshContext ctx{&renderer_.textures(), renderer_.sdl(), scaleFactor};
     g.FillMesh(rect, ctx, mesh_);
     if (mesh_.empty()) return;
+    // A graphic wholly off the screen or outside its clip (a panel slid away) draws nothing.
+    SDL_Rect visible = Intersect(MeshBounds(mesh_), {0, 0, Renderer::kWidth, Renderer::kHeight});
+    if (state.hasClip) visible = Intersect(visible, state.clip);
+    if (visible.w <= 0 || visible.h <= 0) return;
+    if (mesh_.picture) renderer_.textures().MapToPicture(*mesh_.picture, mesh_.vertices);
     mesh_.MultiplyAlpha(state.alpha);
 
     int comp = g.GetMaterial().StencilComp();
@@ -176,11 +182,34 @@ void UiPainter::DrawGraphic(const Graphic& g, const RectPlacement& rect, const g
 }
 
 void UiPainter::DrawMesh(const UiMesh& mesh, bool hasClip, const SDL_Rect& clip) {
-    SDL_Renderer* r = renderer_.sdl();
     if (hasClip && (clip.w <= 0 || clip.h <= 0)) return;
-    SDL_RenderSetClipRect(r, hasClip ? &clip : nullptr);
-    DrawGeometry(r, mesh.texture, mesh.vertices, mesh.indices,
-                 renderer_.textures().IsOpaque(mesh.texture) && AllOpaque(mesh.vertices));
+    const bool opaque = renderer_.textures().IsOpaque(mesh.texture) && AllOpaque(mesh.vertices);
+    auto sameClip = [&] {
+        return batch_.hasClip == hasClip &&
+               (!hasClip || (batch_.clip.x == clip.x && batch_.clip.y == clip.y && batch_.clip.w == clip.w &&
+                             batch_.clip.h == clip.h));
+    };
+    if (!batch_.indices.empty() && (batch_.texture != mesh.texture || batch_.opaque != opaque || !sameClip()))
+        FlushBatch();
+    if (batch_.indices.empty()) {
+        batch_.texture = mesh.texture;
+        batch_.hasClip = hasClip;
+        batch_.clip = clip;
+        batch_.opaque = opaque;
+    }
+    const int base = int(batch_.vertices.size());
+    batch_.vertices.insert(batch_.vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+    for (int i : mesh.indices)
+        batch_.indices.push_back(base + i);
+}
+
+void UiPainter::FlushBatch() {
+    if (batch_.indices.empty()) return;
+    SDL_Renderer* r = renderer_.sdl();
+    SDL_RenderSetClipRect(r, batch_.hasClip ? &batch_.clip : nullptr);
+    DrawGeometry(r, batch_.texture, batch_.vertices, batch_.indices, batch_.opaque);
+    batch_.vertices.clear();
+    batch_.indices.clear();
 }
 
 bool UiPainter::EnsureScratch() {
@@ -228,6 +257,7 @@ std::vector<uint32_t> UiPainter::RenderOffscreen(SDL_Texture* target, const UiMe
 
 void UiPainter::DrawComposed(const Graphic& g, const UiMesh& mesh, const MaskFrame& mask, bool keepInside,
                              bool hasClip, const SDL_Rect& clip, float scaleFactor) {
+    FlushBatch(); // what came before is drawn first, and the offscreen passes change the target
     SDL_Rect screen{0, 0, Renderer::kWidth, Renderer::kHeight};
     SDL_Rect region = Intersect(MeshBounds(mesh), screen);
     if (hasClip) region = Intersect(region, clip);
@@ -237,6 +267,7 @@ void UiPainter::DrawComposed(const Graphic& g, const UiMesh& mesh, const MaskFra
     maskMesh.localToScreen = mask.toScreen * mask.placement.toCanvas;
     MeshContext ctx{&renderer_.textures(), renderer_.sdl(), scaleFactor};
     mask.graphic->FillMesh(mask.placement, ctx, maskMesh);
+    if (maskMesh.picture) renderer_.textures().MapToPicture(*maskMesh.picture, maskMesh.vertices);
 
     Hasher h;
     h.Mesh(mesh);

@@ -64,7 +64,10 @@ private:
     void Visit(GameObject& object, const RectPlacement& parent, const glm::mat3& canvasToScreen, State state);
     void DrawGraphic(const Graphic& g, const RectPlacement& rect, const glm::mat3& toScreen,
                      const State& state, float scaleFactor);
+    // Adds the mesh to the batch of graphics drawn in one call: those that follow one another
+    // with the same texture, clip and opacity.
     void DrawMesh(const UiMesh& mesh, bool hasClip, const SDL_Rect& clip);
+    void FlushBatch();
     void DrawComposed(const Graphic& g, const UiMesh& mesh, const MaskFrame& mask, bool keepInside,
                       bool hasClip, const SDL_Rect& clip, float scaleFactor);
     std::vector<uint32_t> RenderOffscreen(SDL_Texture* target, const UiMesh& mesh, const SDL_Rect& region);
@@ -73,6 +76,15 @@ private:
     Renderer& renderer_;
     std::vector<MaskFrame> masks_;
     UiMesh mesh_; // reused between graphics
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        bool hasClip = false;
+        SDL_Rect clip{};
+        bool opaque = false;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    Batch batch_;
     SDL_Texture* scratchA_ = nullptr;
     SDL_Texture* scratchB_ = nullptr;
     std::unordered_map<const Graphic*, Cached> cache_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <SDL_image.h>
 
@@ -274,6 +275,11 @@ TEST(Textures, PicturesFitTheScreenAreMarkedOpaqueAndGoWithTheirScene) {
     w.render->Render();
     EXPECT_EQ(t.PictureCount(), 1u);
     EXPECT_TRUE(Near(w.renderer->ReadPixel(540, 960), 128, 0, 0));
+
+    // A half-size window's pixels: every picture loads at half its size, and still fits.
+    Textures half(w.renderer->sdl(), {540, 960}, 0.5f);
+    EXPECT_EQ(Textures::SizeOf(half.Get("red")), glm::ivec2(50, 50));
+    EXPECT_EQ(Textures::SizeOf(half.Get("wide")), glm::ivec2(540, 240));
 }
 
 TEST(SpriteRenderer, SpritesOfOnePictureInOneSortingOrderAreDrawnInOneCall) {
@@ -346,4 +352,40 @@ TEST(Pictures, AnArtFolderPictureWinsOverTheGeneratedOneOfTheSamePath) {
     EXPECT_TRUE(Pictures::Exists("x/red"));
     Pictures::SetArtDirs({});
     EXPECT_EQ(Pictures::Size("red"), glm::ivec2(100, 100));
+}
+
+TEST(Textures, AtlasPicturesDrawFromTheirPageInOneCallAndArtReplacesThem) {
+    World w;
+    // A page with a red square at (0, 0) and a green one at (100, 0); "green" on its own is blue,
+    // so what shows tells which was drawn.
+    WritePicture(w.dir / "sheet.png", 200, 100, [](int x, int) {
+        return x < 100 ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 255, 0, 255};
+    });
+    WritePicture(w.dir / "green.png", 100, 100, [](int, int) { return SDL_Color{0, 0, 255, 255}; });
+    std::ofstream(w.dir / "atlas.json") << R"({"pages": {"sheet": [200, 100]},
+        "pictures": {"red": ["sheet", 0, 0, 100, 100], "green": ["sheet", 100, 0, 100, 100]}})";
+    w.render.reset();
+    w.renderer = Renderer::CreateHeadless();
+    w.render = std::make_unique<RenderSystem>(w.engine, *w.renderer);
+    Textures& t = w.renderer->textures();
+    EXPECT_TRUE(t.InAtlas("green"));
+    EXPECT_EQ(t.Get("red"), t.Get("green"));
+
+    w.Sprite("red", "red", {-1, 0});
+    w.Sprite("green", "green", {1, 0});
+    const uint64_t before = DrawStatsSoFar().calls;
+    w.render->Render();
+    EXPECT_EQ(DrawStatsSoFar().calls - before, 1u);
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540 - 192, 960), 255, 0, 0));
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540 + 192, 960), 0, 255, 0));
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540 + 192 + 80, 960 + 80), 0, 255, 0))
+        << "its own corner, not the page's";
+
+    // Art for "green" replaces the page's part with the picture of its own.
+    test::TempDir art;
+    WritePicture(art / "green.png", 100, 100, [](int, int) { return SDL_Color{255, 255, 0, 255}; });
+    Pictures::SetArtDirs({art.Path()});
+    w.render->Render();
+    EXPECT_TRUE(Near(w.renderer->ReadPixel(540 + 192, 960), 255, 255, 0));
+    Pictures::SetArtDirs({});
 }

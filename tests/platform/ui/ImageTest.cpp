@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/Geometry.h"
+
 #include <SDL_image.h>
 
 #include "platform/TempDir.h"
+#include "platform/render/Geometry.h"
 #include "platform/render/Pictures.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiScene.h"
@@ -251,6 +254,27 @@ TEST(Image, CanvasGroupAlphaFadesTheSubtree) {
     group.alpha = 0.0f;
     s.Draw();
     EXPECT_TRUE(Near(s.At(540, 960), 0, 0, 0));
+}
+
+TEST(Image, GraphicsOfOneTextureDrawInOneCallAndThoseOffTheScreenNotAtAll) {
+    UiScene s;
+    for (int i = 0; i < 6; ++i)
+        s.Box("tile", {.position = {-300.0f + 120.0f * float(i), 0}, .size = {100, 100}},
+              glm::vec4(1, 0, 0, 1));
+    // Slid below the screen, as a closed panel.
+    s.Box("away", {.position = {0, -1500}, .size = {100, 100}}, glm::vec4(0, 0, 1, 1));
+    uint64_t before = DrawStatsSoFar().calls;
+    s.Draw();
+    EXPECT_EQ(DrawStatsSoFar().calls - before, 1u);
+    EXPECT_TRUE(Near(s.At(540 - 300, 960), 255, 0, 0));
+    EXPECT_TRUE(Near(s.At(540 + 300, 960), 255, 0, 0));
+
+    // The same panel slid in is drawn again.
+    s.engine.Find("away")->GetComponent<RectTransform>()->SetAnchoredPosition({0, 300});
+    before = DrawStatsSoFar().calls;
+    s.Draw();
+    EXPECT_EQ(DrawStatsSoFar().calls - before, 1u) << "flat colours share the no-texture batch";
+    EXPECT_TRUE(Near(s.At(540, 960 + 300), 0, 0, 255));
 }
 
 } // namespace

@@ -274,7 +274,7 @@ TEST(ScrollView, AListAtRestSpringsBackWhenItsContentOrViewChanges) {
         f.content.GetComponent<RectTransform>()->SetAnchoredPosition({0, -150});
         f.s.Frames(60);
         EXPECT_NEAR(f.y(), 0, 1.0f);
-        // Rows go: the list is shorter than the view no more than it was, and stays in bounds at 0.
+        // Rows go while the list stands at its bottom end: now as tall as the view, it springs back.
         f.scroll.SetVerticalNormalizedPosition(0.0f);
         f.s.Frames(30);
         ASSERT_NEAR(f.y(), 600, 1.0f);
