@@ -2,6 +2,7 @@
 
 #include "ads/AdsSDK.h"
 #include "ads/MaxManager.h"
+#include "ads/SecondaryRevenue.h"
 #include "analytics/EventName.h"
 #include "analytics/FirebaseManager.h"
 #include "core/Timer.h"
@@ -161,23 +162,8 @@ void AOAManager::RegisterEventHandlers(qz::SecondaryFullScreenAd& ad) {
 }
 
 void AOAManager::RevenueReport(const qz::SecondaryAdValue& value) {
-    float revenue = float(value.valueMicros) / 1000000.0f;
-    qz::Services::Analytics().LogEvent("ad_impression", {{"ad_platform", std::string("Admob")},
-                                                         {"ad_source", std::string("Admob Network")},
-                                                         {"ad_unit_name", std::string("Open Ads")},
-                                                         {"ad_format", std::string("Open Ads")},
-                                                         {"currency", std::string("USD")},
-                                                         {"value", double(revenue)}});
-    if (!qz::Services::Current().attribution) return;
-    qz::AdRevenueReport report;
-    report.network = "admob";
-    report.source = qz::AdRevenueSource::SecondaryNetwork;
-    report.revenue = revenue;
-    report.currency = "USD";
-    report.parameters = {{"ad_platform", "admob"},     {"ad_source", "admob"},
-                         {"ad_unit_name", "app_open"}, {"ad_format", "app_open"},
-                         {"currency", "USD"},          {"value", fmt::format("{}", revenue)}};
-    qz::Services::Attribution().LogAdRevenue(report);
+    SecondaryRevenue::Report(value, {"Admob", "Admob Network", "Open Ads", "Open Ads"},
+                             {"admob", "admob", "app_open", "app_open"});
 }
 
 // --- Show after a wait

@@ -3,6 +3,7 @@
 #include "ads/AdsManager.h"
 #include "ads/AdsSDK.h"
 #include "ads/MaxManager.h"
+#include "ads/SecondaryRevenue.h"
 #include "analytics/FirebaseManager.h"
 #include "platform/runtime/Guid.h"
 #include "platform/runtime/Log.h"
@@ -88,23 +89,8 @@ void AdmobManager::EventBanner(qz::SecondaryBannerView& view) {
     };
     ev.paid = [](const qz::SecondaryAdValue& value) {
         qz::Log::Info("Banner view paid {} {}.", value.valueMicros, value.currencyCode);
-        float revenue = float(value.valueMicros) / 1000000.0f;
-        qz::Services::Analytics().LogEvent("ad_impression", {{"ad_platform", std::string("admob")},
-                                                             {"ad_source", std::string("admob")},
-                                                             {"ad_unit_name", std::string("banner")},
-                                                             {"ad_format", std::string("baner")},
-                                                             {"currency", std::string("USD")},
-                                                             {"value", double(revenue)}});
-        if (!qz::Services::Current().attribution) return;
-        qz::AdRevenueReport report;
-        report.network = "admob";
-        report.source = qz::AdRevenueSource::SecondaryNetwork;
-        report.revenue = revenue;
-        report.currency = "USD";
-        report.parameters = {{"ad_platform", "admob"},   {"ad_source", "admob"},
-                             {"ad_unit_name", "banner"}, {"ad_format", "baner"},
-                             {"currency", "USD"},        {"value", fmt::format("{}", revenue)}};
-        qz::Services::Attribution().LogAdRevenue(report);
+        SecondaryRevenue::Report(value, {"admob", "admob", "banner", "baner"},
+                                 {"admob", "admob", "banner", "baner"});
     };
     ev.impressionRecorded = [] { qz::Log::Info("Banner view recorded an impression."); };
     ev.clicked = [] { qz::Log::Info("Banner view was clicked."); };
@@ -185,7 +171,7 @@ void AdmobManager::RegisterEventHandlers(qz::SecondaryFullScreenAd& ad) {
         data.CountryCode = "admob";
         data.NetworkName = "admob";
         data.Placement = "admob";
-        data.Revenue = float(value.valueMicros) / 1000000.0f;
+        data.Revenue = SecondaryRevenue::Value(value);
         if (FirebaseManager::ins) FirebaseManager::ins->ADS_RevenuePain(data);
     };
     ev.impressionRecorded = [] { qz::Log::Info("Interstitial ad recorded an impression."); };

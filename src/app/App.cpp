@@ -113,7 +113,7 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
     // Ids follow the clock at the start, so a play started at the same time (a replay, a test)
     // makes the same ids.
     qz::SeedGuids(uint64_t(qz::WallClock::LocalSeconds()) ^ kGuidSeed);
-    attribution_ = std::make_unique<qz::LocalAttribution>(*store_);
+    attribution_ = std::make_unique<qz::LocalAttribution>(store_->Db());
     auto reachable = [this] { return network_.IsReachable(); };
     mediation_ = std::make_unique<qz::LocalMediation>(*engine_, adSettings_, reachable);
     secondary_ = std::make_unique<qz::LocalSecondaryAds>(*engine_, adSettings_, reachable);

@@ -11,6 +11,7 @@
 #include "platform/device/Reachability.h"
 #include "platform/device/SystemScreens.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/Wiring.h"
 
 qz::Ref<GameManager> GameManager::ins;
 GameState GameManager::gameState = GameState::MainMenu;
@@ -41,6 +42,7 @@ bool GameManager::IsState(GameState state) {
 }
 
 void GameManager::loadSceneGame() {
+    engine().HoldTapsUntilLoad(); // the load waits a frame; nothing else may act meanwhile
     StartRoutine(LoadSplash());
 }
 
@@ -55,8 +57,10 @@ void GameManager::OpenLoadingAds(bool isOpen) {
 
 void GameManager::btn_okWifi() {
     try {
-        if (!qz::Device::Screens().OpenWifiSettings())
+        if (!qz::Device::Screens().OpenWifiSettings()) {
             qz::Log::Info("Wi-Fi settings: no network-settings screen to open");
+            qz::SetActive(noSettingsLine, true, "noSettingsLine");
+        }
     } catch (const std::exception& e) {
         qz::Log::Exception(std::string("Wi-Fi settings: ") + e.what());
     }

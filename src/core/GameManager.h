@@ -32,7 +32,8 @@ public:
 private:
     float turnTime = 0.02f; // the boot's time unit, s
 public:
-    qz::Ref<qz::GameObject> checkInternet; // the no-connection notice
+    qz::Ref<qz::GameObject> checkInternet;  // the no-connection notice
+    qz::Ref<qz::GameObject> noSettingsLine; // its line saying no network settings can be opened
     int indexMilk = 0;
     ModeGame modeGame = ModeGame::defaultMode;
     bool isLoadDIY = false;

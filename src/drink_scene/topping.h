@@ -1,6 +1,7 @@
 #pragma once
 // A topping ball in the cup. It counts itself as drunk when it first reaches the "Finish" area
-// above the top edge of the screen; the ball stays in the scene (the next empty cup clears it).
+// above the top edge of the screen; the ball stays in the scene (the next empty cup clears it),
+// unless it was counted while the cup is already empty: then it goes at once.
 
 #include <cstdint>
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/Reminders.h"
+#include "core/GameHelper.h"
 #include "notify/NotificationSupport.h"
 #include "platform/runtime/Log.h"
 #include "platform/storage/Prefs.h"
@@ -75,9 +76,9 @@ void NotificationManager::GetDayData() {
     DayPlay = store.GetInt(kDayPlay, 0);
     if (!store.HasKey(kDayLoginLastest)) store.SetInt(kDayLoginLastest, now);
     int last = SaneStoredTime(kDayLoginLastest, store.GetInt(kDayLoginLastest, now), now);
-    if (now - last > kSecondsPerDay - 1) DayPlay++;
-    store.SetInt(kDayLoginLastest, now);
-    store.SetInt(kDayPlay, DayPlay);
+    if (now - last > kSecondsPerDay - 1) GameHelper::CountOneMore(DayPlay, kDayPlay);
+    // Together, so a start cut short between them neither loses nor doubles a day played.
+    store.SetBatch({{kDayLoginLastest, qz::StoreValue::Int(now)}, {kDayPlay, qz::StoreValue::Int(DayPlay)}});
 }
 
 void NotificationManager::SendFoodFull(int time) {

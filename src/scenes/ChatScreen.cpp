@@ -16,16 +16,17 @@
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "scenes/MenuLook.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ShowWhile.h"
 
 namespace {
 
+using menulook::kCocoa;
 using qz::GameObject;
 using qz::TextAnchor;
 using qz::ui::RectSpec;
 
-const glm::vec4 kCocoa = kit::Rgb(110, 72, 52);
 const glm::vec4 kQuestion = kit::Rgb(150, 44, 92);
 const glm::vec4 kChipText = kit::Rgb(118, 82, 168);
 const glm::vec4 kOnline = kit::Rgb(92, 160, 70);
@@ -60,7 +61,7 @@ qz::Label& Bubble(GameObject& row, bool right) {
     GameObject& bg = Corner(row, "bg", right, {right ? -40.0f : 140.0f, -5}, {200, 80});
     GameObject& picture = kit::Stretch(bg, "picture");
     picture.GetComponent<qz::RectTransform>()->SetSizeDelta(glm::vec2(2 * kBubbleOverhang));
-    kit::AddSliced(picture, right ? "ui/bubble_right" : "ui/bubble_left", glm::vec4(64)).raycastTarget =
+    menulook::Sliced(picture, right ? "ui/bubble_right" : "ui/bubble_left", glm::vec4(64)).raycastTarget =
         false;
     GameObject& text = kit::Rect(bg, "textMesh", kit::kCenter, {0, 0}, {ChatItem::kWrapWidth, 60});
     qz::Label& label = kit::AddLabel(text, "", kFontSize, right ? kQuestion : kCocoa, TextAnchor::MiddleLeft);
@@ -117,7 +118,7 @@ void BuildLeftItem(GameObject& row) {
     GameObject& waiting = Corner(row, "waiting", false, {140, -5}, {170, 80});
     GameObject& pill = kit::Stretch(waiting, "picture");
     pill.GetComponent<qz::RectTransform>()->SetSizeDelta(glm::vec2(2 * kBubbleOverhang));
-    kit::AddSliced(pill, "ui/bubble_left", glm::vec4(64)).raycastTarget = false;
+    menulook::Sliced(pill, "ui/bubble_left", glm::vec4(64)).raycastTarget = false;
     TypingDots(waiting);
     waiting.SetActive(false);
     item.waiting = waiting.SelfRef();
@@ -129,7 +130,7 @@ void BuildLeftItem(GameObject& row) {
 
 void BuildQuestItem(GameObject& chip) {
     chip.AddComponent<qz::RectTransform>().SetSizeDelta({300, 120});
-    kit::AddSliced(chip, "ui/chip", {56, 0, 56, 0});
+    menulook::Sliced(chip, "ui/chip", {56, 0, 56, 0});
     chip.AddComponent<qz::Button>();
     auto& item = chip.AddComponent<ChatQuestItem>();
     GameObject& text = kit::Rect(chip, "text", kit::kCenter, {0, 4}, {200, 48});
@@ -179,7 +180,7 @@ void BuildChatScreen(GameObject& screen) {
     chat.chatRightItem = qz::Prefab::Build(engine, "ChatRightItem", BuildRightItem);
 
     GameObject& panel = kit::Rect(screen, "conversation", kit::kCenter, {0, 5}, {1000, 1250});
-    kit::AddSliced(panel, "ui/panel", glm::vec4(70.0f));
+    menulook::Sliced(panel, "ui/panel", glm::vec4(70.0f));
     Header(panel);
 
     GameObject& view = kit::Rect(panel, "scrollRect", kit::kBottom, {0, 530}, {kListWidth, 1010});

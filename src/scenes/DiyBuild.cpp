@@ -58,8 +58,8 @@ void BuildDiySteps(qz::GameObject& root, IngameManager& scene) {
     // --- Step 3: drop in toppings
     GameObject& step3 = Step(root, "step3");
     GameObject& tut =
-        Hint(step3, "tutStep3", kit::kBottom, {0, 1010}, "Tap the toppings below to drop them in!");
-    Hand(tut, kit::kBottom, {250, -90}, 160);
+        Hint(step3, "tutStep3", kit::kBottom, {0, 660}, "Tap the toppings above to drop them in!");
+    Hand(tut, kit::kTop, {250, 40}, 0); // up at the panel, which opens mid-screen above the hint
     GameObject& counter = kit::Rect(step3, "toppingCounter", kit::kTop, {0, -420}, {300, 110});
     Sliced(counter, "ui/chip", {60, 0, 60, 0}).raycastTarget = false;
     step3.AddComponent<ToppingCounter>().text =

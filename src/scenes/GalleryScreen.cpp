@@ -56,7 +56,10 @@ void BuildGallery(GameObject& screen, UIManager& ui) {
     for (int i = 0; i < UIManager::kGallerySize; ++i) {
         const glm::vec2 at{-390.0f + 260.0f * float(i % 4), 250.0f - 430.0f * float(i / 4)};
         GameObject& slot = kit::Rect(view, Indexed("listContentDIY", i), kit::kCenter, at, kSlot);
-        Sliced(slot, "ui/diy_slot", glm::vec4(50.0f)).raycastTarget = false;
+        // An empty slot (its children hidden) starts a new drink, as its dashed "+" cup invites;
+        // a saved drink's open button covers the whole slot.
+        Sliced(slot, "ui/diy_slot", glm::vec4(50.0f));
+        kit::AddButton(slot, On(ui, &UIManager::Btn_AddDIY));
         GameObject& open = kit::Stretch(slot, Call("Btn_LoadDIY", i));
         kit::AddImage(open, "", glm::vec4(1, 1, 1, 0.01f));
         kit::AddButton(open, On(ui, &UIManager::Btn_LoadDIY, i));

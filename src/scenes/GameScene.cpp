@@ -17,13 +17,20 @@
 #include "content/Backgrounds.h"
 #include "content/Toppings.h"
 #include "drink_scene/Btn_ChangeBG.h"
+#include "drink_scene/Bubbles.h"
 #include "drink_scene/CharacterViewer.h"
+#include "drink_scene/CupFinished.h"
+#include "drink_scene/CurrentBackgroundMark.h"
+#include "drink_scene/FillStream.h"
 #include "drink_scene/IngameManager.h"
+#include "drink_scene/LiquidSurface.h"
 #include "drink_scene/RealWorldGravity.h"
 #include "drink_scene/ShakeDetection.h"
+#include "drink_scene/TiltHint.h"
 #include "drink_scene/WaterPivot.h"
 #include "drink_scene/topping.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/Wobble.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -58,6 +65,8 @@ constexpr float kStartLevel = 6.2f;   // L at the start: the surface just below 
 constexpr float kSurfaceAbove = 0.2f; // the surface, above the body's origin
 constexpr float kLiquidDepth = 12.0f; // enough to reach every corner from the fullest surface
 constexpr float kTileWidth = kLiquidDepth * 1080.0f / 1920.0f; // a milk picture at its own shape
+constexpr float kBandWaves = 8.0f; // whole waves across the surface band's picture
+constexpr float kBandWidth = 3 * kTileWidth * kBandWaves / (kBandWaves - 1); // the tiles, plus a wave
 
 // --- The "Finish" area: balls that rise past the top edge have been drunk. It lies above the
 // drop height of new balls (5.5), in a closed chamber so drunk balls stay near the cup.
@@ -130,16 +139,38 @@ qz::GameObject& BuildLiquid(qz::GameObject& world, qz::GameObject*& pivotOut) {
     MilkTile(liquid, "milk", 0.0f, false);
     MilkTile(liquid, "milk1", -kTileWidth, true);
     MilkTile(liquid, "milk2", kTileWidth, true);
-    // A drawn edge along the surface, in the pictures' outlined style.
+    // The foam band along the surface, wide enough to slide by one wave either way.
     qz::GameObject& edge = engine.CreateObject("surface", &liquid);
-    edge.transform.localPosition = {0.0f, kSurfaceAbove, 0.0f};
-    auto& line = edge.AddComponent<qz::SpriteRenderer>();
-    line.SetSprite("ui/overlay_dim");
-    line.size = {3 * kTileWidth, 0.035f};
-    line.color = {1.0f, 0.85f, 0.7f, 0.9f};
-    line.sortingOrder = 1;
+    edge.transform.localPosition = {0.0f, kSurfaceAbove - 0.095f, 0.0f};
+    auto& band = edge.AddComponent<qz::SpriteRenderer>();
+    band.SetSprite("ui/surface_band");
+    band.size = {kBandWidth, 0.5f};
+    band.sortingOrder = 3;
+    auto& surface = liquid.AddComponent<LiquidSurface>();
+    surface.band = band.SelfRef<qz::SpriteRenderer>();
+    for (const char* tile : {"milk", "milk1", "milk2"})
+        surface.layers.push_back(liquid.FindChild(tile)->GetRef<qz::SpriteRenderer>());
+    surface.surfaceY = kSurfaceAbove;
+    surface.waveLength = kBandWidth / kBandWaves;
+    auto& bubbles = liquid.AddComponent<Bubbles>();
+    bubbles.surfaceY = kSurfaceAbove;
+    bubbles.cornerReach = std::sqrt(kScreenWidth * kScreenWidth + kScreenHeight * kScreenHeight) / 2;
     pivotOut = &pivot;
     return liquid;
+}
+
+// The stream that pours the drink, and its splash on the surface.
+void BuildFillStream(qz::GameObject& world, WaterPivot& water, LiquidSurface& surface) {
+    qz::GameObject& o = world.engine().CreateObject("fillStream", &world);
+    auto& stream = o.AddComponent<FillStream>();
+    stream.waterPivot = water.SelfRef<WaterPivot>();
+    stream.liquidSurface = surface.SelfRef<LiquidSurface>();
+    stream.surfaceY = kSurfaceAbove;
+    stream.top = kOrthographicSize + 0.3f;
+    auto& splash = world.engine().CreateObject("splash", &o).AddComponent<qz::SpriteRenderer>();
+    splash.SetSprite("ui/pour_splash");
+    splash.sortingOrder = 4;
+    stream.splash = splash.SelfRef<qz::SpriteRenderer>();
 }
 
 // A box for cubes and jelly cubes (the cube the picture draws), else the picture's ball.
@@ -258,6 +289,8 @@ struct Ui {
     qz::GameObject* obj_buttonSpin = nullptr;
     qz::GameObject* obj_shinnyBtnSpin = nullptr;
     qz::GameObject* bubbleDIYStart = nullptr;
+    qz::GameObject* tiltHint = nullptr;
+    qz::GameObject* cupFinished = nullptr;
     qz::Animator* UI_listTopping = nullptr;
     qz::Animator* UI_listBG = nullptr;
     qz::Label* txt_shakeThePhone = nullptr;
@@ -267,12 +300,22 @@ struct Ui {
     std::vector<qz::Ref<qz::GameObject>> listBtnTopping, listBtnBG;
 };
 
+// The panels open in the middle of the screen, right of the panel buttons (which stay free to close
+// them) and below the top buttons, so a topping added is seen dropping into the drink above the
+// panel and landing on the bottom of the cup below it. They slide in from the right edge.
+constexpr float kPanelWidth = 860;
+constexpr float kPanelX = 90;          // centre from the screen's centre: from x 200 to 1060
+constexpr float kPanelTop = 960 - 640; // its top edge, from the screen's centre
+constexpr float kPanelClosedX = 1000;  // off the right edge
+
 void BuildToppingPanel(qz::GameObject& group, Ui& ui, int count) {
-    constexpr int kColumns = 5;
-    constexpr float kCell = 196, kButton = 176;
+    constexpr int kColumns = 4;
+    constexpr float kCell = 200, kButton = 176, kHeight = 450;
     const int rows = (count + kColumns - 1) / kColumns;
-    qz::GameObject& panel = kit::Rect(group, "UI_listTopping", kit::kBottom, {0, -340}, {1040, 640});
-    qz::GameObject& content = ScrollPanel(panel, {1000, 580}, {kColumns * kCell, rows * kCell}, true);
+    const glm::vec2 open{kPanelX, kPanelTop - kHeight / 2}, closed{kPanelClosedX, open.y};
+    qz::GameObject& panel = kit::Rect(group, "UI_listTopping", kit::kCenter, closed, {kPanelWidth, kHeight});
+    qz::GameObject& content =
+        ScrollPanel(panel, {kPanelWidth - 40, kHeight - 50}, {kColumns * kCell, rows * kCell}, true);
     for (int i = 0; i < count; ++i) {
         const glm::vec2 at{kCell / 2 + float(i % kColumns) * kCell, -kCell / 2 - float(i / kColumns) * kCell};
         qz::GameObject& item = ItemButton(content, "listBtnTopping[" + std::to_string(i) + "]",
@@ -281,15 +324,19 @@ void BuildToppingPanel(qz::GameObject& group, Ui& ui, int count) {
                                           OnScene([i](IngameManager& m) { m.Btn_InstantiateTopping(i); }));
         ui.listBtnTopping.push_back(item.SelfRef());
     }
-    ui.UI_listTopping = &SlidePanel(panel, {0, -340}, {0, 490});
+    ui.UI_listTopping = &SlidePanel(panel, closed, open);
 }
 
 void BuildBackgroundPanel(qz::GameObject& allUI, Ui& ui, int count) {
-    constexpr float kCell = 210, kButton = 190;
-    qz::GameObject& panel = kit::Rect(allUI, "UI_listBG", kit::kBottom, {0, -160}, {1040, 300});
-    qz::GameObject& content = ScrollPanel(panel, {1000, 240}, {count * kCell, 240}, false);
+    constexpr float kCell = 210, kButton = 190, kHeight = 290;
+    const glm::vec2 open{kPanelX, kPanelTop - kHeight / 2}, closed{kPanelClosedX, open.y};
+    qz::GameObject& panel = kit::Rect(allUI, "UI_listBG", kit::kCenter, closed, {kPanelWidth, kHeight});
+    qz::GameObject& content =
+        ScrollPanel(panel, {kPanelWidth - 40, kHeight - 50}, {count * kCell, 240}, false);
     content.GetComponent<qz::RectTransform>()->SetPivot({0.0f, 1.0f});
     content.GetComponent<qz::RectTransform>()->SetAnchors({0, 1}, {0, 1});
+    auto& mark = panel.AddComponent<CurrentBackgroundMark>();
+    mark.BG = ui.BG->SelfRef<qz::RawImage>();
     for (int p = 0; p < count; ++p) {
         // The scene starts on background 0, so its button sits at the first position the record
         // leaves unlocked (1); the last background takes position 0.
@@ -301,9 +348,13 @@ void BuildBackgroundPanel(qz::GameObject& allUI, Ui& ui, int count) {
         qz::GameObject& face = *item.children().front();
         face.AddComponent<qz::Button>(); // Btn_ChangeBG adds its click handler
         item.AddComponent<Btn_ChangeBG>().id = id;
+        qz::GameObject& ring = kit::Rect(item, "current", kit::kCenter, {0, 0}, {kButton + 38, kButton + 38});
+        kit::AddImage(ring, "ui/current_ring").raycastTarget = false;
+        ring.SetActive(false);
+        mark.choices.push_back({content::Backgrounds()[size_t(id)].picture, ring.SelfRef()});
         ui.listBtnBG.push_back(item.SelfRef());
     }
-    ui.UI_listBG = &SlidePanel(panel, {0, -160}, {0, 330});
+    ui.UI_listBG = &SlidePanel(panel, closed, open);
 }
 
 qz::Animator& SipAnimator(qz::GameObject& figure) {
@@ -327,6 +378,38 @@ qz::Animator& SipAnimator(qz::GameObject& figure) {
                      .to = "idle",
                      .conditions = {{CharacterViewer::drink, qz::ConditionMode::IfFalse}}});
     return a;
+}
+
+// A line of text on a cream chip, so it reads on any background; the chip takes no taps.
+qz::Label& ChipLabel(qz::GameObject& o, const std::string& text, float fontSize) {
+    qz::Image& pill = kit::AddImage(o, "ui/chip");
+    pill.type = qz::ImageType::Sliced;
+    pill.border = {60, 0, 60, 0};
+    pill.raycastTarget = false;
+    return kit::AddLabel(o, text, fontSize, kCocoa, qz::TextAnchor::MiddleCenter, true);
+}
+
+// The first-play tilt hint and the "cup finished" moment, both hidden until they show.
+void BuildGuidance(qz::GameObject& root, Ui& ui) {
+    qz::GameObject& hint = kit::Rect(root, "tiltHint", kit::kCenter, {0, 120}, {620, 640});
+    qz::GameObject& bubble = kit::Rect(hint, "bubble", kit::kTop, {0, -120}, {620, 240});
+    kit::AddImage(bubble, "ui/hint_bubble").raycastTarget = false;
+    kit::AddLabel(kit::Rect(bubble, "text", kit::kCenter, {0, 20}, {540, 120}), "Tilt to sip", 60, kCocoa,
+                  qz::TextAnchor::MiddleCenter, true);
+    qz::GameObject& phone = kit::Rect(hint, "phone", kit::kBottom, {0, 200}, {420, 360});
+    kit::AddImage(phone, "ui/tilt_phone").raycastTarget = false;
+    auto& rock = phone.AddComponent<qz::Wobble>();
+    rock.degrees = 26;
+    rock.hz = 0.6f;
+    hint.SetActive(false);
+    ui.tiltHint = &hint;
+
+    qz::GameObject& badge = kit::Rect(root, "cupFinished", kit::kCenter, {0, 560}, {760, 300});
+    kit::AddImage(kit::Rect(badge, "burst", kit::kCenter, {0, 0}, {560, 560}), "ui/burst").raycastTarget =
+        false;
+    ChipLabel(kit::Rect(badge, "chip", kit::kCenter, {0, 0}, {700, 150}), "Cup finished!", 72);
+    badge.SetActive(false);
+    ui.cupFinished = &badge;
 }
 
 Ui BuildUi(qz::Engine& engine, int toppingCount, int backgroundCount) {
@@ -386,22 +469,17 @@ Ui BuildUi(qz::Engine& engine, int toppingCount, int backgroundCount) {
                                OnScene([](IngameManager& m) { m.Btn_HideUI(); }));
 
     qz::GameObject& prompt = kit::Rect(root, "txt_shakeThePhone", kit::kCenter, {0, -160}, {1000, 160});
-    qz::Image& pill = kit::AddImage(prompt, "ui/chip"); // under the text, so it reads on any background
-    pill.type = qz::ImageType::Sliced;
-    pill.border = {60, 0, 60, 0};
-    pill.raycastTarget = false;
-    ui.txt_shakeThePhone =
-        &kit::AddLabel(prompt, "Shake the phone to refill!", 64, kCocoa, qz::TextAnchor::MiddleCenter, true);
-    kit::AddImage(kit::Rect(prompt, "picture", kit::kCenter, {0, 300}, {600, 400}), "ui/shake_prompt")
-        .raycastTarget = false;
+    ui.txt_shakeThePhone = &ChipLabel(prompt, "Shake the phone to refill!", 64);
+    qz::GameObject& shaking = kit::Rect(prompt, "picture", kit::kCenter, {0, 300}, {600, 400});
+    kit::AddImage(shaking, "ui/shake_prompt").raycastTarget = false;
+    auto& wobble = shaking.AddComponent<qz::Wobble>(); // the phone shakes as the player should
+    wobble.degrees = 9;
+    wobble.hz = 2.2f;
     prompt.SetActive(false);
+    BuildGuidance(root, ui);
 
     qz::GameObject& full = kit::Rect(root, "txt_cupFull", kit::kTop, {0, -560}, {860, 130});
-    qz::Image& fullPill = kit::AddImage(full, "ui/chip");
-    fullPill.type = qz::ImageType::Sliced;
-    fullPill.border = {60, 0, 60, 0};
-    fullPill.raycastTarget = false;
-    kit::AddLabel(full, "The cup can't hold more toppings", 48, kCocoa, qz::TextAnchor::MiddleCenter, true);
+    ChipLabel(full, "The cup can't hold more toppings", 48);
     full.SetActive(false);
     ui.txt_cupFull = &full;
 
@@ -449,6 +527,13 @@ void SetupGameScene(qz::Engine& engine) {
     auto& water = liquid.AddComponent<WaterPivot>();
     auto& gravity = engine.CreateObject("realWorldGravity").AddComponent<RealWorldGravity>();
     auto& shake = engine.CreateObject("shakeDetection").AddComponent<ShakeDetection>();
+    BuildFillStream(world, water, *liquid.GetComponent<LiquidSurface>());
+    auto& hint = controller.AddComponent<TiltHint>();
+    hint.hint = ui.tiltHint->SelfRef();
+    hint.waterPivot = water.SelfRef<WaterPivot>();
+    auto& finished = controller.AddComponent<CupFinished>();
+    finished.badge = ui.cupFinished->SelfRef();
+    finished.realWorldGravity = gravity.SelfRef<RealWorldGravity>();
 
     scene.toppingParrent = toppingParrent.SelfRef();
     scene.obj_buttonSpin = ui.obj_buttonSpin->SelfRef();

@@ -9,10 +9,12 @@
 #include "content/Drinks.h"
 #include "core/Constant.h"
 #include "core/GameManager.h"
+#include "menu/SettingIndicators.h"
 #include "menu/SettingPopup.h"
 #include "menu/SettingToggles.h"
 #include "menu/UIManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/Wobble.h"
 #include "platform/runtime/Wiring.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -137,10 +139,15 @@ void BuildHome(GameObject& root, UIManager& ui) {
          {230, -400},
          On(ui, &UIManager::Btn_VideoMode)},
     };
+    float phase = 0;
     for (const Tile& t : tiles) {
         GameObject& tile = kit::Rect(home, t.name, kit::kCenter, t.position, {420, 420});
         kit::AddImage(tile, t.picture);
         kit::AddButton(tile, t.onClick);
+        auto& idle = tile.AddComponent<qz::Wobble>(); // the tiles float gently, each in its own time
+        idle.bob = 7;
+        idle.hz = 0.45f;
+        idle.phase = phase += 0.27f;
         // On the light strip along the bottom of the tile picture.
         kit::AddLabel(kit::Rect(tile, "label", kit::kCenter, {0, -124}, {320, 70}), t.label, 54, t.color,
                       TextAnchor::MiddleCenter, true);
@@ -161,6 +168,9 @@ void BuildHome(GameObject& root, UIManager& ui) {
     ui.settingAnimator = DropdownAnimator(dropdown, group).SelfRef<qz::Animator>();
     ui.btnSound = sound.SelfRef();
     ui.btnVibration = vibration.SelfRef();
+    auto& follow = dropdown.AddComponent<SettingIndicators>();
+    follow.btnSound = ui.btnSound;
+    follow.btnVibration = ui.btnVibration;
 
     IconButton(home, "btn_setting", kTopRight, {-120, -120}, 160, "icon/gear",
                On(ui, &UIManager::btn_setting));
@@ -260,6 +270,9 @@ void BuildSettingsPopup(GameObject& root, UIManager& ui) {
                 520);
         (r.name == std::string("btnSound") ? settings.btnSound : settings.btnVibration) = button.SelfRef();
     }
+    auto& follow = popup.AddComponent<SettingIndicators>();
+    follow.btnSound = settings.btnSound;
+    follow.btnVibration = settings.btnVibration;
     kit::AddLabel(kit::Rect(panel, "footer", kit::kBottom, {0, 95}, {800, 60}),
                   "Tap an icon to switch it on or off", 36, kit::Rgb(160, 126, 104));
     popup.SetActive(false);

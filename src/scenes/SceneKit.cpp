@@ -24,13 +24,6 @@ qz::Image& AddImage(qz::GameObject& object, const std::string& sprite, glm::vec4
     return img;
 }
 
-qz::Image& AddSliced(qz::GameObject& object, const std::string& sprite, glm::vec4 border) {
-    qz::Image& image = AddImage(object, sprite);
-    image.type = qz::ImageType::Sliced;
-    image.border = border;
-    return image;
-}
-
 qz::Label& AddLabel(qz::GameObject& object, const std::string& text, float fontSize, glm::vec4 color,
                     qz::TextAnchor alignment, bool bold) {
     auto& label = object.AddComponent<qz::Label>();

@@ -28,8 +28,6 @@ qz::GameObject& Rect(qz::GameObject& parent, const std::string& name, glm::vec2 
 qz::GameObject& Stretch(qz::GameObject& parent, const std::string& name);
 
 qz::Image& AddImage(qz::GameObject& object, const std::string& sprite, glm::vec4 color = glm::vec4(1.0f));
-// A nine-sliced picture; `border` is left, bottom, right, top in picture pixels.
-qz::Image& AddSliced(qz::GameObject& object, const std::string& sprite, glm::vec4 border);
 qz::Label& AddLabel(qz::GameObject& object, const std::string& text, float fontSize, glm::vec4 color,
                     qz::TextAnchor alignment = qz::TextAnchor::MiddleCenter, bool bold = false);
 qz::Button& AddButton(qz::GameObject& object, std::function<void()> onClick);

@@ -12,6 +12,7 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "scenes/MenuLook.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ShowWhile.h"
 #include "video/CallingText.h"
@@ -21,20 +22,14 @@
 
 namespace {
 
+using menulook::kCocoa;
+using menulook::kWhite;
+using menulook::On;
 using qz::GameObject;
 using qz::TextAnchor;
 using Velto::Video::VideoModeController;
 
-const glm::vec4 kWhite{1.0f};
-const glm::vec4 kCocoa = kit::Rgb(110, 72, 52);
 const glm::vec4 kSoftCocoa = kit::Rgb(160, 126, 104);
-
-// A handler of the controller for a button; nothing once the controller is gone.
-std::function<void()> On(VideoModeController& c, void (VideoModeController::*handler)()) {
-    return [r = c.SelfRef<VideoModeController>(), handler] {
-        if (r) (r.get()->*handler)();
-    };
-}
 
 GameObject& RoundButton(GameObject& parent, const std::string& name, glm::vec2 position, float size,
                         const std::string& icon, const std::string& caption, std::function<void()> onClick) {
@@ -81,7 +76,7 @@ void RingWaves(GameObject& parent, glm::vec2 centre, float size) {
 
 void BuildItem(GameObject& card) {
     card.AddComponent<qz::RectTransform>().SetSizeDelta({900, 230});
-    kit::AddSliced(card, "ui/slot", glm::vec4(60));
+    menulook::Sliced(card, "ui/slot", glm::vec4(60));
     card.AddComponent<qz::Button>();
     auto& item = card.AddComponent<Velto::Video::VideoItemUI>();
     GameObject& icon = kit::Rect(card, "imgIcon", {0, 0.5f}, {140, 0}, {180, 180});
@@ -136,7 +131,7 @@ void BuildRing(GameObject& screen, VideoModeController& video) {
         kit::AddLabel(captionLabel, "Calling", 54, kWhite, TextAnchor::MiddleLeft).SelfRef<qz::Label>();
 
     GameObject& bar = kit::Rect(phase, "countdown", kit::kCenter, {0, -230}, {700, 60});
-    kit::AddSliced(bar, "ui/loading_bar_back", {30, 0, 30, 0}).raycastTarget = false;
+    menulook::Sliced(bar, "ui/loading_bar_back", {30, 0, 30, 0}).raycastTarget = false;
     GameObject& fill = kit::Rect(bar, "progressFillAmount", kit::kCenter, {0, 0}, {680, 44});
     qz::Image& fillImage = kit::AddImage(fill, "ui/loading_bar_fill");
     fillImage.type = qz::ImageType::Filled;
@@ -155,8 +150,10 @@ void BuildRing(GameObject& screen, VideoModeController& video) {
 void BuildCall(GameObject& screen, VideoModeController& video) {
     GameObject& phase = kit::Stretch(screen, "phase3");
     video.phase3 = phase.SelfRef();
-    kit::AddImage(kit::Stretch(phase, "backdrop"), "ui/menu_bg").raycastTarget = true;
-    kit::AddImage(kit::Stretch(phase, "dim"), "ui/overlay_dim").raycastTarget = false;
+    // Drawn only while the clip has no picture (it covers the whole screen otherwise).
+    GameObject& noPicture = kit::Stretch(phase, "noPicture");
+    kit::AddImage(kit::Stretch(noPicture, "backdrop"), "ui/menu_bg").raycastTarget = false;
+    kit::AddImage(kit::Stretch(noPicture, "dim"), "ui/overlay_dim").raycastTarget = false;
 
     GameObject& viewer = kit::Stretch(phase, "videoViewer");
     auto& player = viewer.AddComponent<qz::VideoPlayer>();
@@ -164,7 +161,14 @@ void BuildCall(GameObject& screen, VideoModeController& video) {
     player.isLooping = true;
     auto& picture = viewer.AddComponent<qz::RawImage>();
     picture.SetTextureSource(player.targetTexture);
-    picture.raycastTarget = false;
+    // Takes the taps meant for the screens below, with or without a picture.
+    picture.raycastTarget = true;
+    auto& backdrop = phase.AddComponent<ShowWhile>();
+    backdrop.target = noPicture.SelfRef();
+    backdrop.condition = [t = std::weak_ptr<qz::RenderTexture>(player.targetTexture)] {
+        auto target = t.lock();
+        return !target || target->Empty();
+    };
     video.videoViewer = player.SelfRef<qz::VideoPlayer>();
 
     // The self-view window, anchored at the screen's centre as its dragging expects.

@@ -5,10 +5,12 @@
 
 #include "ads/AOAManager.h"
 #include "ads/AdsGame.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
 #include "platform/services/LocalConsent.h"
 #include "platform/services/LocalMediation.h"
 #include "platform/services/LocalSecondaryAds.h"
+#include "platform/services/TestAdScreen.h"
 
 using SecondaryKind = qz::SecondaryCall::Kind;
 
@@ -161,4 +163,35 @@ TEST(AOAManager, WithoutResumeOnlyTheBootShowsAnAdAndWithoutAppOpenAdsNothingDoe
         g.game.Frames(3);
         EXPECT_FALSE(g.AdOnScreen()) << "allowed " << allowed;
     }
+}
+
+TEST(AOAManager, TheFocusGainAfterAnInterstitialClosesOffersTheAppOpenAdLikeAnyOther) {
+    NetworkGame g("latency=0.2,app_open=fill,interstitial=fill");
+    AdsSDK::ins->AOA_IsShow = false; // keep the boot's offer out of the way
+    g.game.Wait(26);
+    AdsSDK::ins->AOA_IsShow = true;
+    ASSERT_TRUE(AOAManager::ins->IsAdAvailable());
+    g.screen->Navigate();
+    g.game.Frames(3);
+    ASSERT_TRUE(g.game.app().mediation().Screen());
+    g.game.Wait(qz::TestAdScreen::kInterstitialLock + 0.1);
+    g.game.Tap("adClose"); // the game's screen comes back: the focus returns
+    g.game.Frames(3);
+    EXPECT_TRUE(g.game.app().secondaryAds().Screen()) << "the app-open ad follows the interstitial";
+    EXPECT_EQ(g.game.engine().time.timeScale, 0.0f);
+    EXPECT_EQ(g.screen->navigations, 1) << "the navigation ran once, behind the app-open ad";
+    g.game.Tap("adClose");
+    g.game.Frames(3);
+    EXPECT_FALSE(g.AdOnScreen()) << "its own close brings no further ad";
+    EXPECT_EQ(g.game.engine().time.timeScale, 1.0f);
+}
+
+TEST(AOAManager, OfflineTheConsentUpdateFailsTheMediationNetworkStillStartsAndNoAppOpenAdIsLoaded) {
+    NetworkGame g("latency=0.2,app_open=fill,consent=required", true);
+    g.game.Wait(2);
+    EXPECT_EQ(g.game.app().mediation().CountCalls(qz::MediationCall::Kind::Initialize), 1u);
+    EXPECT_FALSE(g.game.IsActive("consentForm"));
+    EXPECT_EQ(AppOpenLoads(g), 0u);
+    EXPECT_FALSE(g.game.app().secondaryAds().IsInitialized());
+    EXPECT_TRUE(qz::Log::Contains(qz::LogKind::Error, "no network connection"));
 }

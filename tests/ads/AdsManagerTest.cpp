@@ -245,3 +245,39 @@ TEST(AdsManager, WithTheMarketingSwitchARewardedOfferGrantsAtOnceWithoutAnAdOrAn
     EXPECT_TRUE(network.shown.empty());
     EXPECT_TRUE(g.AdEvents().empty());
 }
+
+TEST(AdsManager, AContinuationThatThrowsRunsOnceAndNeverMakesAnEarlierOneRunAgain) {
+    AdsGame g;
+    FakeMediation network;
+    network.interstitialReady = true;
+    MaxManager::ins->Setup();
+    network.onInitialized();
+    g.game.Wait(26);
+    g.screen->Navigate(); // an ad is shown; its continuation waits
+    FakeMediation::Fire(network.interstitial.hidden);
+    ASSERT_EQ(g.screen->runs, 1);
+
+    int throwing = 0;
+    auto navigateAndThrow = [&] {
+        AdsManager::ins->ShowInterstitial(
+            "",
+            [&] {
+                ++throwing;
+                throw std::runtime_error("the next screen is broken");
+            },
+            false);
+    };
+    navigateAndThrow(); // capped: runs inside the call
+    EXPECT_EQ(throwing, 1);
+    EXPECT_EQ(g.screen->runs, 1) << "the earlier continuation ran again";
+    EXPECT_TRUE(qz::Log::Contains(qz::LogKind::Error, "the next screen is broken"));
+
+    g.game.Wait(26);
+    navigateAndThrow(); // shown: runs at the dismissal, once, even if the network tells it twice
+    FakeMediation::Fire(network.interstitial.hidden);
+    FakeMediation::Fire(network.interstitial.hidden);
+    network.interstitial.displayFailed("unit", {-4205, "late"}, {});
+    EXPECT_EQ(throwing, 2);
+    EXPECT_EQ(g.screen->runs, 1);
+    EXPECT_FALSE(g.game.IsActive("panelBlockControl"));
+}

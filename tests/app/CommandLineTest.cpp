@@ -164,7 +164,7 @@ TEST(CommandLine, TheInstalledGamePlaysTheDemoFromAnyFolder) {
 
     GameRun demo = RunProgram(prefix + "/bin/quenzy", "--headless --data-dir data --out shots", elsewhere);
     ASSERT_EQ(demo.exitCode, 0) << demo.stderrText;
-    EXPECT_TRUE(std::filesystem::exists(elsewhere + "/shots/09-refilling.png"));
+    EXPECT_TRUE(std::filesystem::exists(elsewhere + "/shots/13-refilling.png"));
     // Its pictures, sounds and fonts are the installed ones, none missing.
     WriteFile(elsewhere + "/s.json", R"({"steps": [{"wait": 7}, {"screenshot": "menu.png"}]})");
     GameRun play =

@@ -14,9 +14,14 @@ TEST(KeyHelpOverlay, FollowsTheHelpKeyAndStaysOverEveryScene) {
     tilt.helpVisible = true;
     game.Frames(1);
     EXPECT_TRUE(game.IsActive("keyHelpPanel"));
-    std::string text = game.Describe("keyHelpText")["text"].get<std::string>();
-    for (const std::string& line : qz::KeyboardTilt::HelpLines())
-        EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_EQ(game.Describe("keyHelpPanel/title")["text"], "Tilt keys");
+    const std::vector<qz::KeyboardTilt::HelpEntry>& help = qz::KeyboardTilt::Help();
+    for (size_t i = 0; i < help.size(); ++i) {
+        const std::string row = "keyHelpPanel/row[" + std::to_string(i) + "]";
+        EXPECT_EQ(game.Describe(row + "/what")["text"], help[i].what);
+        EXPECT_EQ(game.Find(row)->children().size(), help[i].keys.size() + 1) << "a key cap per key";
+        EXPECT_EQ(game.Describe(row + "/key/label")["text"], help[i].keys.front());
+    }
     game.Wait(7);
     ASSERT_EQ(game.Scene(), "Main");
     EXPECT_TRUE(game.IsActive("keyHelpPanel"));

@@ -48,7 +48,13 @@ struct Saved {
     int64_t dayLastOpen = 0, daysPlayed = 0, timeLastOpen = 0, timeInstall = 0;
     bool hasRecord = false;
     int64_t recordDay = 0, recordDaysPlayed = 0;
+    int64_t reminderDayPlay = -1, reminderLastDay = -1; // -1: not stored yet
 };
+
+// A game being started holds a copy of every file this process has open until it has become the
+// game; were the store of another folder open here just then, that copy would hold the folder's
+// lock and refuse a start the test means to make. So starts and the store's checks take turns.
+std::mutex g_spawnOrOpen;
 
 // Starts the game on `dataDir` on day `day`; returns its pid.
 pid_t StartGame(const std::string& dataDir, const std::string& script, int64_t day) {
@@ -63,6 +69,7 @@ pid_t StartGame(const std::string& dataDir, const std::string& script, int64_t d
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
+    std::lock_guard<std::mutex> turn(g_spawnOrOpen);
     if (posix_spawn(&pid, QUENZY_EXE, &files, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&files);
     return pid;
@@ -70,6 +77,7 @@ pid_t StartGame(const std::string& dataDir, const std::string& script, int64_t d
 
 // Reads what the store holds; appends to `faults` what no save could have left.
 Saved ReadSaved(const std::string& dataDir, std::vector<std::string>& faults) {
+    std::lock_guard<std::mutex> turn(g_spawnOrOpen);
     Saved s;
     std::string error;
     auto store = qz::KeyValueStore::Open(dataDir, "quenzy", &error);
@@ -89,6 +97,8 @@ Saved ReadSaved(const std::string& dataDir, std::vector<std::string>& faults) {
         if (s.timeLastOpen / 86400 != s.dayLastOpen)
             faults.push_back("timeLastOpen and dayLastOpen disagree");
     }
+    if (store->HasKey("DayPlay")) s.reminderDayPlay = store->GetInt("DayPlay", -1);
+    if (store->HasKey("DayLoginLastest")) s.reminderLastDay = store->GetInt("DayLoginLastest", -1) / 86400;
     qz::StoreValue record;
     if (store->Read("PLAYER_DATA", record) == qz::StoreRead::Found) {
         std::optional<qz::ordered_json> json = qz::ParseJson(record.text, nullptr);
@@ -125,6 +135,13 @@ void CheckStep(const Saved& before, const Saved& after, int64_t day, std::vector
     } else if (before.hasCounters) {
         faults.push_back("the counters vanished");
     }
+    // The reminders' count of starts a day apart, and the day of the latest.
+    const bool remindersUnchanged =
+        after.reminderDayPlay == before.reminderDayPlay && after.reminderLastDay == before.reminderLastDay;
+    const bool remindersSaved =
+        after.reminderDayPlay == before.reminderDayPlay + 1 && after.reminderLastDay == day;
+    if (before.reminderDayPlay >= 0 && before.reminderLastDay >= 0 && !remindersUnchanged && !remindersSaved)
+        faults.push_back("the reminders' day counters match no save");
     if (after.hasRecord) {
         const bool unchanged = before.hasRecord && after.recordDay == before.recordDay &&
                                after.recordDaysPlayed == before.recordDaysPlayed;
@@ -166,6 +183,9 @@ void Worker(int kills, unsigned seed, double runSeconds, const std::string& scri
         std::vector<std::string> found;
         Saved after = ReadSaved(dir.path(), found);
         CheckStep(before, after, day, found);
+        for (std::string& f : found)
+            f += " (start " + std::to_string(day - kFirstDay + 1) +
+                 (WIFSIGNALED(status) ? ", killed)" : ", ran out)");
         lost += before.hasRecord && !after.hasRecord;
         faults.insert(faults.end(), found.begin(), found.end());
         before = after;
@@ -212,6 +232,8 @@ TEST(CrashSafety, KillsDuringTheSavesNeverTearTheRecordOrTheCounters) {
                 tally.kills, tally.finished, tally.recordsLost, tally.faults.size(), runSeconds);
     EXPECT_GE(tally.kills, total);
     EXPECT_EQ(tally.recordsLost, 0);
-    EXPECT_TRUE(tally.faults.empty())
-        << tally.faults.size() << " faults, the first: " << tally.faults.front();
+    std::string some;
+    for (size_t i = 0; i < tally.faults.size() && i < 8; ++i)
+        some += "\n  " + tally.faults[i];
+    EXPECT_TRUE(tally.faults.empty()) << tally.faults.size() << " faults:" << some;
 }

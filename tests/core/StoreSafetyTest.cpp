@@ -147,6 +147,8 @@ TEST(StoreSafety, CountersAtTheEdgesOfTheirRangeNeitherWrapNorStopTheBoot) {
     GameHarness game;
     SeedStoreInt(game.dataDir(), "dayLastOpen", INT_MIN);
     SeedStoreInt(game.dataDir(), "daysPlayed", INT_MAX);
+    SeedStoreInt(game.dataDir(), "DayPlay", INT_MAX);
+    SeedStoreInt(game.dataDir(), "DayLoginLastest", 0);
     SeedStore(game.dataDir(), "PLAYER_DATA",
               R"({"isNew":false,"timeLastOpen":-2147483648,"daysPlayed":2147483647})");
     game.BootToMenu();
@@ -154,4 +156,6 @@ TEST(StoreSafety, CountersAtTheEdgesOfTheirRangeNeitherWrapNorStopTheBoot) {
     EXPECT_EQ(game.StoreInt("dayLastOpen"), *qz::WallClock::Parse("2026-12-22T10:00:00") / 86400);
     EXPECT_EQ(game.Record()["daysPlayed"], INT_MAX);
     EXPECT_EQ(LinesWith(qz::LogKind::Warning, "\"daysPlayed\" is at its largest"), 2); // store and record
+    EXPECT_EQ(game.StoreInt("DayPlay"), INT_MAX);
+    EXPECT_EQ(LinesWith(qz::LogKind::Warning, "\"DayPlay\" is at its largest"), 1);
 }

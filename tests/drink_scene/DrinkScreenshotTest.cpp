@@ -1,31 +1,21 @@
 #include <string>
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "drink_scene/DrinkGame.h"
+#include "support/Screenshot.h"
 
 namespace {
 
 // A saved screenshot, read back.
-class Shot {
+class Shot : public Screenshot {
 public:
-    explicit Shot(const std::string& path) {
-        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
-            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Shot() { SDL_FreeSurface(surface_); }
-    bool ok() const { return surface_ && surface_->w == 1080 && surface_->h == 1920; }
+    using Screenshot::Screenshot;
     // True where the first background's chalkboard shows (dark green), so no milk covers it there.
     bool Board(int x, int y) const {
-        const auto* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
-        return p[0] < 130 && p[1] < 140 && p[2] < 130 && p[1] > p[0];
+        Pixel p = At(x, y);
+        return p.r < 130 && p.g < 140 && p.b < 130 && p.g > p.r;
     }
-
-private:
-    SDL_Surface* surface_ = nullptr;
 };
 
 } // namespace

@@ -13,7 +13,7 @@ namespace {
 struct DrinkController : ::testing::Test, DrinkGame {
     void SetUp() override { Enter(); }
     bool Locked(const std::string& button) { return game.IsActive(button + "/lock"); }
-    float PanelY(const std::string& panel) { return game.Find(panel)->transform.localPosition.y; }
+    float PanelX(const std::string& panel) { return game.Find(panel)->transform.localPosition.x; }
 };
 
 } // namespace
@@ -54,27 +54,27 @@ TEST_F(DrinkController, MarksExactlyTheLockedButtons) {
 }
 
 TEST_F(DrinkController, TheToppingPanelOpensAndClosesInTurn) {
-    const float closed = PanelY("UI_listTopping");
+    const float closed = PanelX("UI_listTopping");
     game.Tap("Btn_ShowTopping");
     game.Wait(0.5);
     EXPECT_TRUE(scene().toppingOpen);
-    const float open = PanelY("UI_listTopping");
-    EXPECT_GT(open, closed + 500); // slid up from below the screen
+    const float open = PanelX("UI_listTopping");
+    EXPECT_LT(open, closed - 500); // slid in from the right edge
     game.Tap("Btn_ShowTopping");
     game.Wait(0.5);
     EXPECT_FALSE(scene().toppingOpen);
-    EXPECT_FLOAT_EQ(PanelY("UI_listTopping"), closed);
+    EXPECT_FLOAT_EQ(PanelX("UI_listTopping"), closed);
     game.Tap("Btn_ShowTopping");
     game.Wait(0.5);
-    EXPECT_FLOAT_EQ(PanelY("UI_listTopping"), open);
+    EXPECT_FLOAT_EQ(PanelX("UI_listTopping"), open);
 }
 
 TEST_F(DrinkController, TheSpinButtonComesBackOnceAfterTheLastCloseOfTheBackgroundPanel) {
     game.Tap("Btn_ShowBG");
     EXPECT_FALSE(game.IsActive("obj_buttonSpin"));
     game.Wait(0.5);
-    EXPECT_GT(PanelY("UI_listBG"), 0);
-    game.Tap("Btn_ShowBG"); // closed...
+    EXPECT_LT(PanelX("UI_listBG"), 500); // on screen
+    game.Tap("Btn_ShowBG");              // closed...
     game.Wait(0.4);
     game.Tap("Btn_ShowBG"); // ...and open again within 0.7 s
     game.Wait(1.0);

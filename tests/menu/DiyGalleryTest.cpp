@@ -157,3 +157,18 @@ TEST_F(DiyGallery, ADamagedRecordWithMoreDrinksThanSlotsShowsEight) {
     m.game.Frames(1);
     EXPECT_FALSE(m.game.IsActive("BG2")) << "a gallery past full takes no new drink";
 }
+
+TEST_F(DiyGallery, AnEmptySlotStartsANewDrinkAndAFilledOneOpensItsDrink) {
+    Open({6, 9});
+    m.game.Tap("listContentDIY[2]");
+    m.game.Frames(1);
+    EXPECT_TRUE(m.game.IsActive("BG2")) << "the milk choice opens, as the add button does";
+    EXPECT_FALSE(m.game.IsActive("BG1"));
+    m.game.Tap("Btn_exitSelect");
+    m.game.Frames(1);
+    // A finger on the second slot (centre 130 left of and 250 above the screen's) meets the
+    // drink's open button, which covers its slot.
+    m.game.Run(R"([{"pointer": [410, 710]}, {"hold": true}, {"frames": 2}, {"hold": false}, {"frames": 4}])");
+    ASSERT_EQ(m.game.Scene(), "Game");
+    EXPECT_EQ(m.flow().diyIndexToLoad, 1);
+}

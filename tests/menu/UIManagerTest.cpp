@@ -209,6 +209,34 @@ TEST(MainMenu, SettingsPopupOpensFromTheDropDownAndShowsTheSettingsAsTheyAreNow)
     EXPECT_TRUE(m.record().isMusic);
 }
 
+// The other way round: switched off in the popup, the drop-down shows it off, and one tap there
+// turns it on again. Both views follow the record whichever one changes it.
+TEST(MainMenu, TheDropDownShowsWhatThePopupChanged) {
+    MenuGame m(R"({"isNew": false})");
+    m.OpenDropdown();
+    m.game.Tap("ShowSetting");
+    ASSERT_TRUE(m.game.IsActive("setting"));
+    m.game.Tap("setting/panel/btnSound");
+    m.game.Tap("setting/panel/btnVibration");
+    ASSERT_FALSE(m.record().isMusic);
+    ASSERT_FALSE(m.record().isVibrate);
+    m.game.Tap("Btn_Close");
+    m.game.Frames(1);
+    m.game.Tap("btn_setting"); // folds the drop-down away...
+    m.game.Wait(0.4);
+    m.OpenDropdown(); // ...and opens it again
+    EXPECT_FALSE(IndicatorOn(m, "settingAnimator/btnSound"));
+    EXPECT_FALSE(IndicatorOn(m, "settingAnimator/btnVibration"));
+    m.game.Tap("settingAnimator/btnSound");
+    EXPECT_TRUE(m.record().isMusic);
+    m.game.Frames(1);
+    EXPECT_TRUE(IndicatorOn(m, "settingAnimator/btnSound"));
+    m.game.Tap("ShowSetting");
+    m.game.Frames(1);
+    EXPECT_TRUE(IndicatorOn(m, "setting/panel/btnSound"));
+    EXPECT_FALSE(IndicatorOn(m, "setting/panel/btnVibration"));
+}
+
 TEST(MainMenu, EveryNavigationWaitsForTheInterstitialItOffers) {
     struct Case {
         const char* button;

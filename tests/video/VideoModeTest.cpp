@@ -338,6 +338,7 @@ TEST(VideoCall, ADamagedClipGivesOneErrorAndTheCallGoesOn) {
     qz::Log::Clear();
     m.game.Tap("OnButtonAnswerClick");
     m.game.Wait(1);
+    // Other errors of the run (an ad that did not fill) are not the call's.
     int errors = 0;
     // The ad networks log their own failed loads meanwhile; only the clip's lines count here.
     for (const qz::LogLine& line : qz::Log::Lines())

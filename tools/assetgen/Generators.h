@@ -7,6 +7,8 @@ namespace assetgen {
 
 // Loading screen, menu, panels, buttons, badges and prompts ("ui/...").
 void WriteUiPictures(AssetWriter& out);
+// The liquid's surface band, bubbles and the pour stream ("ui/...").
+void WriteDrinkScenePictures(AssetWriter& out);
 // Chat bubbles, question chips, typing indicator and character portraits ("ui/...").
 void WriteChatPictures(AssetWriter& out);
 // Round icon buttons ("icon/...") and the reminders' large icon ("notify/large_icon").

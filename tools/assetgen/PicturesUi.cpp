@@ -41,6 +41,11 @@ void Sparkle(Canvas& c, glm::vec2 p, float s, Color color) {
 
 // --- Loading screen
 
+// Where the loading screen's title goes, with a margin: nothing is drawn there.
+bool UnderTitle(glm::vec2 p) {
+    return p.y < 430 && std::abs(p.x - 540) < 500;
+}
+
 Canvas LoadingBackground() {
     Canvas c(1080, 1920);
     const Paint sky = LinearStops({0, 0}, {0, 1920}, {Hex(0xFFD9E6), Hex(0xFCE6D8), Hex(0xF3DDC4)});
@@ -54,13 +59,19 @@ Canvas LoadingBackground() {
     // Pearls drifting up around the cup.
     for (int i = 0; i < 16; ++i) {
         const glm::vec2 p(rng.Range(60, 1020), rng.Range(120, 1500));
-        if (std::abs(p.x - 540) < 330 && p.y > 250 && p.y < 1450) continue;
-        DrawTopping(c, i % 3 == 0 ? 3 : 0, p, rng.Range(16, 30));
+        const float r = rng.Range(16, 30);
+        if (std::abs(p.x - 540) < 330 && p.y > 250 && p.y < 1500) continue;
+        if (UnderTitle(p)) continue;
+        DrawTopping(c, i % 3 == 0 ? 3 : 0, p, r);
     }
-    for (int i = 0; i < 10; ++i)
-        Sparkle(c, V(rng.Range(60, 1020), rng.Range(100, 1500)), rng.Range(14, 30), kWhite);
+    for (int i = 0; i < 10; ++i) {
+        const glm::vec2 p(rng.Range(60, 1020), rng.Range(100, 1500));
+        const float size = rng.Range(14, 30);
+        if (!UnderTitle(p)) Sparkle(c, p, size, kWhite);
+    }
+    // Below the title (the game writes it at 160 to 360 from the top), its straw clear of the text.
     const Canvas cup = DrawDrinkPicture(0, 1.2f);
-    c.Draw(cup, V(180, 330), V(float(cup.Width()), float(cup.Height())));
+    c.Draw(cup, V(180, 410), V(float(cup.Width()), float(cup.Height())));
     return c;
 }
 
@@ -266,6 +277,18 @@ void WriteMenu(AssetWriter& out) {
 
 // --- Drink scene prompt
 
+// A phone with the drink on its screen, turned by `tilt` radians about `centre`.
+void DrawPhone(Canvas& c, glm::vec2 centre, float tilt) {
+    const Shape body = Rotate(RoundRect(centre - V(72, 128), centre + V(72, 128), 28), centre, tilt);
+    const Shape screen = Rotate(RoundRect(centre - V(54, 100), centre + V(54, 86), 12), centre, tilt);
+    c.Shadow(body, kShadow, 10, V(0, 8));
+    c.Fill(Offset(body, 6), kInk);
+    c.Fill(body, kWhite);
+    c.Fill(screen, Linear(centre - V(0, 100), centre + V(0, 86), Hex(0xFDE4EC), Hex(0xE8CDA8)));
+    DrawGlyph(c, "cup", centre + V(-4, -6), 110);
+    c.Fill(Circle(centre + V(std::sin(-tilt) * 108, std::cos(tilt) * 108), 8), kInk);
+}
+
 Canvas ShakePrompt() {
     Canvas c(600, 400);
     const glm::vec2 centre(300, 200);
@@ -278,17 +301,32 @@ Canvas ShakePrompt() {
             c.Fill(Offset(arc, 5), kInk);
             c.Fill(arc, i == 0 ? kWhite : Lighter(kSky, 0.3f));
         }
-    const Shape body = Rotate(RoundRect(centre - V(72, 128), centre + V(72, 128), 28), centre, tilt);
-    const Shape screen = Rotate(RoundRect(centre - V(54, 100), centre + V(54, 86), 12), centre, tilt);
-    c.Shadow(body, kShadow, 10, V(0, 8));
-    c.Fill(Offset(body, 6), kInk);
-    c.Fill(body, kWhite);
-    c.Fill(screen, Linear(centre - V(0, 100), centre + V(0, 86), Hex(0xFDE4EC), Hex(0xE8CDA8)));
-    DrawGlyph(c, "cup", centre + V(-4, -6), 110);
-    c.Fill(Circle(centre + V(std::sin(-tilt) * 108, std::cos(tilt) * 108), 8), kInk);
-    DrawTopping(c, 0, V(86, 86), 16);
-    DrawTopping(c, 3, V(520, 320), 14);
-    DrawTopping(c, 0, V(500, 70), 12);
+    DrawPhone(c, centre, tilt);
+    return c;
+}
+
+// The tilt hint's phone, upright with the drink on its screen; the game rocks it. Curved arrows on
+// both sides say which way it goes.
+Canvas TiltPhone() {
+    Canvas c(420, 360);
+    const glm::vec2 centre(210, 180);
+    for (float s : {-1.0f, 1.0f}) {
+        const float a = s > 0 ? -0.5f : kPi + 0.5f;
+        const Shape arc =
+            Arc(centre + V(0, 40), 170, 9, std::min(a, a + s * 0.55f), std::max(a, a + s * 0.55f));
+        const glm::vec2 tip = centre + V(0, 40) + V(std::cos(a), std::sin(a)) * 170.0f;
+        const Shape head = Polygon({tip + V(-s * 22, -6), tip + V(s * 6, 26), tip + V(s * 14, -22)});
+        c.Fill(Offset(Union(arc, head), 5), kInk);
+        c.Fill(Union(arc, head), kMango);
+    }
+    DrawPhone(c, centre, 0.0f);
+    return c;
+}
+
+// A key cap for the key help: a raised cream key, sliced by the game to any width.
+Canvas KeyCap() {
+    Canvas c(96, 88);
+    Candy(c, V(6, 4), V(90, 70), 18, Hex(0xFFF6EA), 10);
     return c;
 }
 
@@ -371,6 +409,8 @@ void WriteUiPictures(AssetWriter& out) {
     WriteLoading(out);
     WriteMenu(out);
     out.Picture("ui/shake_prompt", ShakePrompt());
+    out.Picture("ui/tilt_phone", TiltPhone());
+    out.Picture("ui/key_cap", KeyCap());
     out.Picture("ui/spin_shine", SpinShine());
     out.Picture("ui/burst", Burst());
     out.Picture("ui/hint_bubble", HintBubble());

@@ -32,9 +32,11 @@ int main(int argc, char** argv) {
 
     assetgen::AssetWriter out(argv[1]);
     using Step = void (*)(assetgen::AssetWriter&);
-    const Step steps[] = {assetgen::WriteUiPictures, assetgen::WriteChatPictures, assetgen::WriteIcons,
-                          assetgen::WriteToppings,   assetgen::WriteDrinks,       assetgen::WriteBackgrounds,
-                          assetgen::WriteAdPictures, assetgen::WriteDiyPictures,  assetgen::WriteSounds,
+    const Step steps[] = {assetgen::WriteUiPictures,   assetgen::WriteDrinkScenePictures,
+                          assetgen::WriteChatPictures, assetgen::WriteIcons,
+                          assetgen::WriteToppings,     assetgen::WriteDrinks,
+                          assetgen::WriteBackgrounds,  assetgen::WriteAdPictures,
+                          assetgen::WriteDiyPictures,  assetgen::WriteSounds,
                           assetgen::WriteClips};
     for (Step step : steps) {
         step(out);

@@ -39,6 +39,9 @@ KeyboardTilt::KeyboardTilt() {
         SDL_GetMouseState(&x, &y);
         return glm::vec2(float(x), float(y));
     };
+    readRightButton = [] {
+        return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
+    };
 }
 
 void KeyboardTilt::OnKey(const SDL_KeyboardEvent& event) {
@@ -68,14 +71,30 @@ glm::vec3 KeyboardTilt::Read(float dt) {
     clock_ += dt;
     const HeldArrows held = readArrows ? readArrows() : HeldArrows{};
 
-    float rollTarget = upsideDown_ ? kPi : 0.0f;
-    if (held.left != held.right) rollTarget = held.left ? -0.5f * kPi : 0.5f * kPi;
-    // Roll goes round the shorter way, so upside down and a side arrow meet at a quarter turn.
-    roll_ = Wrap(roll_ + std::clamp(Wrap(rollTarget - roll_), -kTiltSpeed * dt, kTiltSpeed * dt));
+    // How fast an arrow turns the phone: slowly at first, faster the longer it is held.
+    auto ramp = [dt](float side, float& sideBefore, float& heldFor) {
+        heldFor = side != 0.0f && side == sideBefore ? heldFor + dt : 0.0f;
+        sideBefore = side;
+        return side == 0.0f ? kTiltSpeed : std::min(kTiltSpeed, kRampStart + kRampAccel * heldFor);
+    };
+    const std::optional<glm::vec2> drag = DragTarget();
 
+    float rollTarget = upsideDown_ ? kPi : 0.0f;
+    const float rollSide = held.left == held.right ? 0.0f : held.left ? -1.0f : 1.0f;
+    if (rollSide != 0.0f) rollTarget = 0.5f * kPi * rollSide;
+    float rollSpeed = ramp(rollSide, rollSide_, rollHeld_);
     float pitchTarget = 0.0f;
-    if (held.up != held.down) pitchTarget = held.up ? 0.5f * kPi : -0.5f * kPi;
-    pitch_ = Approach(pitch_, pitchTarget, kTiltSpeed * dt);
+    const float pitchSide = held.up == held.down ? 0.0f : held.up ? 1.0f : -1.0f;
+    if (pitchSide != 0.0f) pitchTarget = 0.5f * kPi * pitchSide;
+    float pitchSpeed = ramp(pitchSide, pitchSide_, pitchHeld_);
+    if (drag) {
+        rollTarget = drag->x;
+        pitchTarget = drag->y;
+        rollSpeed = pitchSpeed = kTiltSpeed;
+    }
+    // Roll goes round the shorter way, so upside down and a side arrow meet at a quarter turn.
+    roll_ = Wrap(roll_ + std::clamp(Wrap(rollTarget - roll_), -rollSpeed * dt, rollSpeed * dt));
+    pitch_ = Approach(pitch_, pitchTarget, pitchSpeed * dt);
 
     glm::vec3 reading{std::sin(roll_) * std::cos(pitch_), -std::cos(roll_) * std::cos(pitch_),
                       -std::sin(pitch_)};
@@ -87,6 +106,22 @@ glm::vec3 KeyboardTilt::Read(float dt) {
         --burstLeft_;
     }
     return reading;
+}
+
+std::optional<glm::vec2> KeyboardTilt::DragTarget() {
+    if (!readRightButton || !readMouse || !readRightButton()) {
+        dragFrom_.reset();
+        return std::nullopt;
+    }
+    const glm::vec2 at = readMouse();
+    if (!dragFrom_) {
+        dragFrom_ = at;
+        dragPose_ = {roll_, pitch_};
+    }
+    const glm::vec2 moved = at - *dragFrom_;
+    // Window y grows downward: dragging up takes the top edge away (pitch up).
+    return glm::vec2(Wrap(dragPose_.x + moved.x * kDragPerPixel),
+                     std::clamp(dragPose_.y - moved.y * kDragPerPixel, -0.5f * kPi, 0.5f * kPi));
 }
 
 void KeyboardTilt::WatchMouse(float dt) {
@@ -107,15 +142,29 @@ void KeyboardTilt::WatchMouse(float dt) {
     }
 }
 
-const std::vector<std::string>& KeyboardTilt::HelpLines() {
-    static const std::vector<std::string> lines{
-        "Left / Right: tilt the phone toward its left / right edge",
-        "Up / Down: tilt the top edge away from / toward you",
-        "U: turn the phone upside down (and back)",
-        "S or Space: shake the phone",
-        "Shake the mouse hard: shake the phone",
-        "H: hide this help",
+const std::vector<KeyboardTilt::HelpEntry>& KeyboardTilt::Help() {
+    static const std::vector<HelpEntry> help{
+        {{"Left", "Right"}, "tilt toward the left / right edge"},
+        {{"Up", "Down"}, "tilt the top edge away / toward you"},
+        {{"Right drag"}, "tilt with the mouse"},
+        {{"U"}, "turn upside down, and back"},
+        {{"S", "Space"}, "shake (or shake the mouse hard)"},
+        {{"H"}, "hide this help"},
     };
+    return help;
+}
+
+const std::vector<std::string>& KeyboardTilt::HelpLines() {
+    static const std::vector<std::string> lines = [] {
+        std::vector<std::string> out;
+        for (const HelpEntry& e : Help()) {
+            std::string keys;
+            for (const std::string& k : e.keys)
+                keys += (keys.empty() ? "" : " / ") + k;
+            out.push_back(keys + ": " + e.what);
+        }
+        return out;
+    }();
     return lines;
 }
 

@@ -14,7 +14,11 @@
 //   U              turn the phone upside down, and back; the rest pose when no side arrow is held
 //   S or Space     a shake burst
 //   H              show or hide the help (helpVisible, HelpLines)
-// The angles move toward their targets at kTiltSpeed, so the reading turns smoothly. A shake
+// An arrow ramps: it starts turning the phone slowly (kRampStart) and faster the longer it is held
+// (kRampAccel, up to kTiltSpeed), so a short press tilts a little and holding tilts further; let go,
+// the phone comes back to rest at kTiltSpeed. Dragging with the right mouse button held tilts too:
+// across for roll, up and down for pitch, kDragPerPixel a window pixel, from the pose at the press.
+// The angles move toward their targets at most at kTiltSpeed, so the reading turns smoothly. A shake
 // burst adds kShakeAmplitude g along x with the sign turning every frame, for kShakeFrames frames:
 // the reading jumps by twice that from frame to frame. Shaking the mouse hard (kMouseReversals
 // turns of direction at kMouseShakeSpeed or faster within kMouseShakeWindow) gives a burst too.
@@ -39,6 +43,9 @@ public:
     };
 
     static constexpr float kTiltSpeed = 3.0f;          // rad/s: a quarter turn in about half a second
+    static constexpr float kRampStart = 0.4f;          // rad/s as an arrow goes down
+    static constexpr float kRampAccel = 0.8f;          // rad/s², while it is held
+    static constexpr float kDragPerPixel = 0.006f;     // rad per window pixel of a right-button drag
     static constexpr int kShakeFrames = 10;            // frames of one burst
     static constexpr float kShakeAmplitude = 3.0f;     // g added along x during a burst
     static constexpr float kMouseShakeSpeed = 1500.0f; // window pixels/s a stroke must reach
@@ -51,6 +58,7 @@ public:
     // Seams: where held arrows and the mouse position (window pixels) come from. Tests set them.
     std::function<HeldArrows()> readArrows;
     std::function<glm::vec2()> readMouse;
+    std::function<bool()> readRightButton; // the right mouse button is held
 
     // Key events forwarded by the window (U, S, Space, H; arrows are read as held state).
     void OnKey(const SDL_KeyboardEvent& event);
@@ -65,10 +73,19 @@ public:
 
     // The help overlay the UI shows while helpVisible is set; H turns it.
     bool helpVisible = false;
+    // The help by row: the keys (one key cap each) and what they do.
+    struct HelpEntry {
+        std::vector<std::string> keys;
+        std::string what;
+    };
+    static const std::vector<HelpEntry>& Help();
+    // The same rows as text: "Left / Right: tilt ...".
     static const std::vector<std::string>& HelpLines();
 
 private:
     void WatchMouse(float dt);
+    // Roll and pitch targets of a right-button drag, when one is going on.
+    std::optional<glm::vec2> DragTarget();
 
     float roll_ = 0.0f;
     float pitch_ = 0.0f;
@@ -77,8 +94,12 @@ private:
     float shakeSign_ = 1.0f; // side of the last burst frame
     float clock_ = 0.0f;     // s since the first reading
     std::optional<glm::vec2> lastMouse_;
-    std::optional<glm::vec2> lastStroke_; // the last fast mouse movement, pixels in one frame
-    std::deque<float> reversals_;         // clock_ times of the recent turns of direction
+    std::optional<glm::vec2> lastStroke_;      // the last fast mouse movement, pixels in one frame
+    std::deque<float> reversals_;              // clock_ times of the recent turns of direction
+    float rollHeld_ = 0.0f, pitchHeld_ = 0.0f; // s the current side / top arrow has been held
+    float rollSide_ = 0.0f, pitchSide_ = 0.0f; // which way they push: -1, 0 or 1
+    std::optional<glm::vec2> dragFrom_;        // mouse position at the press of a right-button drag
+    glm::vec2 dragPose_{0.0f};                 // roll and pitch at that press
 };
 
 } // namespace qz

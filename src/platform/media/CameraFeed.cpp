@@ -9,7 +9,6 @@ CameraFeed::CameraFeed(std::string deviceName, glm::ivec2 requested, std::unique
 
 CameraFeed::~CameraFeed() {
     Stop();
-    if (texture_) SDL_DestroyTexture(texture_);
 }
 
 void CameraFeed::Play() {
@@ -55,26 +54,7 @@ const std::vector<uint8_t>& CameraFeed::Pixels() {
 SDL_Texture* CameraFeed::GetTexture(SDL_Renderer* renderer) {
     Pull();
     if (pixels_.empty()) return nullptr;
-    glm::ivec2 size = stream_->Size();
-    if (renderer != renderer_ && texture_) {
-        SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
-    }
-    renderer_ = renderer;
-    if (!texture_) {
-        texture_ =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
-        if (!texture_) {
-            Log::Error("camera \"{}\": no texture for its picture: {}", deviceName_, SDL_GetError());
-            return nullptr;
-        }
-        uploaded_ = 0;
-    }
-    if (uploaded_ != frames_) {
-        SDL_UpdateTexture(texture_, nullptr, pixels_.data(), size.x * 4);
-        uploaded_ = frames_;
-    }
-    return texture_;
+    return texture_.Update(renderer, stream_->Size(), pixels_.data(), frames_, deviceName_);
 }
 
 } // namespace qz

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/media/CameraStream.h"
+#include "platform/render/StreamingTexture.h"
 #include "platform/render/TextureSource.h"
 
 namespace qz {
@@ -59,9 +60,7 @@ private:
     bool playing_ = false;
     std::vector<uint8_t> pixels_;
     uint64_t frames_ = 0;
-    uint64_t uploaded_ = 0; // frame number in the texture
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    StreamingTexture texture_;
 };
 
 } // namespace qz

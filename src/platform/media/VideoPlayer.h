@@ -1,11 +1,10 @@
 #pragma once
 // Plays a video clip into a render target on game time: each frame it moves the clip on by the
-// frame's game time, decodes the pictures that are due and writes the newest into
-// `targetTexture` (at the target's size when it has one, else at the clip's). With `isLooping` it
-// starts again at its end, else it stops on its last picture. A clip with sound plays it through
-// `audioOutput`, when one is set, and holds with the pictures while game time stands still. A clip that
-// cannot be opened or decoded writes one error line and leaves the target empty; the rest of the game goes
-// on.
+// frame's game time, decodes the pictures that are due and writes them into `targetTexture` (at the target's
+// size when it has one, else at the clip's). With `isLooping` it starts again at its end, else it stops on
+// its last picture. A clip with sound plays it through `audioOutput`, when one is set, and holds with the
+// pictures while game time stands still. A clip that cannot be opened or decoded writes one error line and
+// leaves the target empty; the rest of the game goes on.
 
 #include <memory>
 

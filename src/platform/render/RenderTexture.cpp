@@ -1,12 +1,6 @@
 #include "platform/render/RenderTexture.h"
 
-#include "platform/runtime/Log.h"
-
 namespace qz {
-
-RenderTexture::~RenderTexture() {
-    if (texture_) SDL_DestroyTexture(texture_);
-}
 
 uint8_t* RenderTexture::Pixels(glm::ivec2 size) {
     if (size != size_ || pixels_.empty()) {
@@ -34,36 +28,12 @@ uint32_t RenderTexture::At(int x, int y) const {
 
 void RenderTexture::SetOpaque(bool opaque) {
     opaque_ = opaque;
-    if (texture_) SDL_SetTextureBlendMode(texture_, opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    texture_.SetOpaque(opaque);
 }
 
 SDL_Texture* RenderTexture::GetTexture(SDL_Renderer* renderer) {
-    if (pixels_.empty() || !renderer) return nullptr;
-    if (renderer != renderer_) {
-        // A texture of another renderer is left alone: that renderer may be gone already.
-        texture_ = nullptr;
-        renderer_ = renderer;
-    }
-    if (texture_ && textureSize_ != size_) {
-        SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
-    }
-    if (!texture_) {
-        texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, size_.x,
-                                     size_.y);
-        if (!texture_) {
-            Log::Error("a {} x {} render target could not be made: {}", size_.x, size_.y, SDL_GetError());
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(texture_, opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        textureSize_ = size_;
-        uploaded_ = 0;
-    }
-    if (uploaded_ != version_) {
-        SDL_UpdateTexture(texture_, nullptr, pixels_.data(), size_.x * 4);
-        uploaded_ = version_;
-    }
-    return texture_;
+    if (pixels_.empty()) return nullptr;
+    return texture_.Update(renderer, size_, pixels_.data(), version_, "render target");
 }
 
 } // namespace qz

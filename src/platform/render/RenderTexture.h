@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/render/StreamingTexture.h"
 #include "platform/render/TextureSource.h"
 
 namespace qz {
@@ -13,7 +14,6 @@ namespace qz {
 class RenderTexture : public TextureSource {
 public:
     RenderTexture() = default;
-    ~RenderTexture() override;
     RenderTexture(const RenderTexture&) = delete;
     RenderTexture& operator=(const RenderTexture&) = delete;
 
@@ -44,10 +44,7 @@ private:
     glm::ivec2 size_{0};
     uint64_t version_ = 1;
     bool opaque_ = false;
-    SDL_Renderer* renderer_ = nullptr; // the renderer `texture_` belongs to
-    SDL_Texture* texture_ = nullptr;
-    glm::ivec2 textureSize_{0};
-    uint64_t uploaded_ = 0; // version in the texture
+    StreamingTexture texture_;
 };
 
 } // namespace qz

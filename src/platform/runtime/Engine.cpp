@@ -232,6 +232,7 @@ void Engine::ApplySceneLoad() {
     if (!pendingLoad_ || time.frameCount < pendingLoad_->notBeforeFrame) return;
     const SceneEntry* scene = FindScene(pendingLoad_->name);
     pendingLoad_.reset();
+    tapsHeld_ = false;
     if (!scene) return;
     for (GameObject* root : std::vector<GameObject*>(roots_))
         if (!root->survivesLoad_) DestroyNow(*root);

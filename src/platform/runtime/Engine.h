@@ -134,6 +134,11 @@ public:
     void StartScene(const std::string& name);
     const std::string& ActiveSceneName() const { return activeScene_; }
     bool SceneLoadPending() const { return pendingLoad_.has_value(); }
+    // Taps are ignored from the moment a scene change is committed until the next scene is up, so
+    // a button that changes the scene acts once. A pending load holds them; a change that waits a
+    // frame before it loads holds them itself with HoldTapsUntilLoad.
+    void HoldTapsUntilLoad() { tapsHeld_ = true; }
+    bool TapsHeld() const { return tapsHeld_ || pendingLoad_.has_value(); }
 
     // --- Platform pieces
     // Joins the frame at `order`; systems of one order run in the order they joined.
@@ -236,6 +241,7 @@ private:
     std::vector<SceneEntry> scenes_;
     std::string activeScene_;
     std::optional<PendingLoad> pendingLoad_;
+    bool tapsHeld_ = false;
 
     std::vector<FrameSystem*> systems_;     // sorted by their SystemOrder
     std::vector<SystemOrder> systemOrders_; // systems_' orders, index for index

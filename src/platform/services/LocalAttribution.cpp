@@ -1,18 +1,39 @@
 #include "platform/services/LocalAttribution.h"
 
+#include <sqlite3.h>
+
 #include "platform/runtime/Guid.h"
 #include "platform/runtime/Log.h"
+#include "platform/storage/SqlStatement.h"
 
 namespace qz {
 
 std::string LocalAttribution::DeviceId() {
-    std::string id = store_.GetString(kDeviceIdKey, "");
-    if (id.empty()) {
-        id = NewGuid();
-        if (!store_.SetString(kDeviceIdKey, id))
-            Log::Warning("attribution: cannot keep the device id; a new one is made next run");
+    if (!deviceId_.empty()) return deviceId_;
+    std::string why;
+    char* message = nullptr;
+    if (db_ && sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS attribution_device (id TEXT NOT NULL)", nullptr,
+                            nullptr, &message) == SQLITE_OK) {
+        SqlStatement read;
+        if (read.Prepare(db_, "SELECT id FROM attribution_device LIMIT 1", &why) && read.Step())
+            deviceId_ = read.ColumnText(0);
+    } else if (db_) {
+        why = message ? message : sqlite3_errmsg(db_);
     }
-    return id;
+    sqlite3_free(message);
+    if (!deviceId_.empty()) return deviceId_;
+    deviceId_ = NewGuid();
+    SqlStatement write;
+    if (db_ && write.Prepare(db_, "INSERT INTO attribution_device (id) VALUES (?1)", &why)) {
+        write.Bind(1, std::string_view(deviceId_));
+        write.Step();
+        if (write.Failed())
+            why = write.ErrorMessage();
+        else
+            return deviceId_;
+    }
+    Log::Warning("attribution: cannot keep the device id ({}); a new one is made next run", why);
+    return deviceId_;
 }
 
 void LocalAttribution::LogAdRevenue(const AdRevenueReport& report) {

@@ -49,25 +49,11 @@ void LocalMediation::Initialize(std::function<void()> onInitialized) {
     Record(MediationCall::Kind::Initialize, "");
     if (sdkKey_.empty())
         Log::Info("mediation: initialised without an SDK key; the local network serves anyway");
-    if (initialized_) {
-        if (onInitialized) Later(0, std::move(onInitialized));
-        return;
-    }
-    if (onInitialized) initWaiters_.push_back(std::move(onInitialized));
-    if (initializing_) return;
-    initializing_ = true;
-    Later(settings_.initSeconds, [this] {
-        initialized_ = true;
-        initializing_ = false;
-        std::vector<std::function<void()>> waiters;
-        waiters.swap(initWaiters_);
-        for (auto& w : waiters)
-            w();
-    });
+    startUp_.Start(settings_.initSeconds, std::move(onInitialized));
 }
 
 std::string LocalMediation::CountryCode() const {
-    return initialized_ ? settings_.countryCode : std::string();
+    return startUp_.Done() ? settings_.countryCode : std::string();
 }
 
 AdFill LocalMediation::FillOf(Format format) const {
@@ -94,7 +80,7 @@ void LocalMediation::Load(Format format, const std::string& adUnitId) {
     AdFill fill = FillOf(format);
     if (adUnitId.empty())
         error = {kInvalidAdUnit, "Invalid ad unit identifier"};
-    else if (!initialized_)
+    else if (!startUp_.Done())
         error = {kNotInitialized, "The SDK is not initialized"};
     else if (!online)
         error = {kNoConnection, "No network connection"};
@@ -108,7 +94,7 @@ void LocalMediation::Load(Format format, const std::string& adUnitId) {
         return;
     }
     unit.loading = true;
-    double delay = (online && !adUnitId.empty() && initialized_) ? settings_.latency : 0.0;
+    double delay = (online && !adUnitId.empty() && startUp_.Done()) ? settings_.latency : 0.0;
     bool failDisplay = fill == AdFill::DisplayFail;
     Later(delay, [this, format, adUnitId, error, failDisplay] {
         FormatState& fs = formats_[format];

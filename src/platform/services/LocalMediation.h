@@ -18,6 +18,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/services/AnswerQueue.h"
 #include "platform/services/LocalAdSettings.h"
+#include "platform/services/LocalStartUp.h"
 #include "platform/services/MediationSdk.h"
 #include "platform/services/TestAdScreen.h"
 #include "platform/services/TestBannerView.h"
@@ -79,7 +80,7 @@ public:
     void SetSdkKey(const std::string& key) override;
     void SetUserId(const std::string& userId) override;
     void Initialize(std::function<void()> onInitialized) override;
-    bool IsInitialized() const override { return initialized_; }
+    bool IsInitialized() const override { return startUp_.Done(); }
     std::string CountryCode() const override;
     void SetInterstitialEvents(MediationAdEvents events) override;
     void LoadInterstitial(const std::string& adUnitId) override;
@@ -147,12 +148,10 @@ private:
     Reachable reachable_;
     std::string sdkKey_;
     std::string userId_;
-    bool initialized_ = false;
-    bool initializing_ = false;
-    std::vector<std::function<void()>> initWaiters_;
     FormatState formats_[kFormats];
     Ref<TestAdScreen> screen_;
     AnswerQueue answers_;
+    LocalStartUp startUp_{answers_};
     std::vector<MediationCall> calls_;
 };
 

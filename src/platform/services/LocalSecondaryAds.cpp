@@ -1,7 +1,6 @@
 #include "platform/services/LocalSecondaryAds.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
@@ -10,14 +9,6 @@
 
 namespace qz {
 namespace {
-
-// Calls an ad's event handler through a copy: the game may destroy the ad, and with it the
-// handler, from inside the handler (a closed app-open ad loads the next one).
-template <class Handler, class... Args> void Fire(const Handler& handler, Args&&... args) {
-    if (!handler) return;
-    Handler copy = handler;
-    copy(std::forward<Args>(args)...);
-}
 
 // --- A banner view: drawn once its ad has loaded.
 class LocalBannerView : public SecondaryBannerView {
@@ -37,19 +28,23 @@ public:
         SecondaryAdError error = sdk_.LoadError(adUnitId_, sdk_.settings().banner);
         bool collapsible = request.Extra("collapsible").has_value();
         std::weak_ptr<int> alive = alive_;
-        sdk_.answers().Later(
-            sdk_.Latency(error), [this, alive, error, collapsible, token = std::weak_ptr<int>(token_)] {
-                if (alive.expired() || token.expired() || destroyed_) return;
-                if (error.code != 0) {
-                    Fire(events_.loadFailed, error);
-                    return;
-                }
-                Draw(collapsible);
-                response_ = std::string(LocalSecondaryAds::kNetworkName) + " test banner";
-                Fire(events_.loaded);
-                Fire(events_.impressionRecorded);
-                Fire(events_.paid, SecondaryAdValue{LocalSecondaryAds::kBannerMicros, "USD"});
-            });
+        sdk_.answers().Later(sdk_.Latency(error),
+                             [this, alive, error, collapsible, token = std::weak_ptr<int>(token_)] {
+                                 if (alive.expired() || token.expired() || destroyed_) return;
+                                 if (error.code != 0) {
+                                     if (auto handler = events_.loadFailed) handler(error);
+                                     return;
+                                 }
+                                 Draw(collapsible);
+                                 response_ = std::string(LocalSecondaryAds::kNetworkName) + " test banner";
+                                 // A handler may destroy the view: each event checks it is still there.
+                                 if (auto handler = events_.loaded) handler();
+                                 if (token.expired()) return;
+                                 if (auto handler = events_.impressionRecorded) handler();
+                                 if (token.expired()) return;
+                                 if (auto handler = events_.paid)
+                                     handler({LocalSecondaryAds::kBannerMicros, "USD"});
+                             });
     }
     void Show() override {
         hidden_ = false;
@@ -78,7 +73,8 @@ private:
         view_ = TestBannerView::Create(sdk_.engine(), collapsible ? "collapsibleBanner" : "secondaryBanner",
                                        LocalSecondaryAds::kNetworkName, style,
                                        [this, token = std::weak_ptr<int>(token_)] {
-                                           if (!token.expired() && events_.clicked) events_.clicked();
+                                           if (token.expired()) return;
+                                           if (auto handler = events_.clicked) handler();
                                        })
                     .SelfRef<TestBannerView>();
         if (!hidden_) view_->Show();
@@ -120,7 +116,9 @@ public:
         };
         auto fail = [this, later](SecondaryAdError error) {
             Log::Warning("secondary network: the ad failed to open: {}", error.message);
-            later([this, error] { Fire(events_.failedToOpen, error); });
+            later([this, error] {
+                if (auto handler = events_.failedToOpen) handler(error);
+            });
         };
         if (destroyed_ || used_)
             return fail({LocalSecondaryAds::kInternalError, "The ad has already been shown"});
@@ -134,23 +132,32 @@ public:
         TestAdScreenEvents events;
         events.clicked = [this, later, alive = alive_, token] {
             if (alive.expired() || token.expired()) return;
-            later([this] { Fire(events_.clicked); });
+            later([this] {
+                if (auto handler = events_.clicked) handler();
+            });
         };
         events.closed = [this, later, alive = alive_, token](bool) {
             if (alive.expired()) return;
             sdk_.screen() = {};
             if (token.expired()) return;
-            later([this] { Fire(events_.closed); });
+            later([this] {
+                if (auto handler = events_.closed) handler();
+            });
         };
         sdk_.screen() =
             TestAdScreen::Open(sdk_.engine(), kind_, LocalSecondaryAds::kNetworkName, std::move(events))
                 .SelfRef<TestAdScreen>();
         int64_t micros = kind_ == TestAdKind::AppOpen ? LocalSecondaryAds::kAppOpenMicros
                                                       : LocalSecondaryAds::kInterstitialMicros;
+        // One answer each: a handler may destroy the ad, and the later ones then do not come.
+        later([this] {
+            if (auto handler = events_.opened) handler();
+        });
+        later([this] {
+            if (auto handler = events_.impressionRecorded) handler();
+        });
         later([this, micros] {
-            Fire(events_.opened);
-            Fire(events_.impressionRecorded);
-            Fire(events_.paid, SecondaryAdValue{micros, "USD"});
+            if (auto handler = events_.paid) handler({micros, "USD"});
         });
     }
 
@@ -200,21 +207,7 @@ TestAdScreen* LocalSecondaryAds::Screen() const {
 
 void LocalSecondaryAds::Initialize(std::function<void()> onComplete) {
     Record(SecondaryCall::Kind::Initialize, "", {});
-    if (initialized_) {
-        if (onComplete) answers_.Later(0, std::move(onComplete));
-        return;
-    }
-    if (onComplete) initWaiters_.push_back(std::move(onComplete));
-    if (initializing_) return;
-    initializing_ = true;
-    answers_.Later(settings_.initSeconds, [this] {
-        initialized_ = true;
-        initializing_ = false;
-        std::vector<std::function<void()>> waiters;
-        waiters.swap(initWaiters_);
-        for (auto& w : waiters)
-            w();
-    });
+    startUp_.Start(settings_.initSeconds, std::move(onComplete));
 }
 
 void LocalSecondaryAds::RunOnMainLoop(std::function<void()> action) {

@@ -15,6 +15,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/services/AnswerQueue.h"
 #include "platform/services/LocalAdSettings.h"
+#include "platform/services/LocalStartUp.h"
 #include "platform/services/SecondaryAdSdk.h"
 
 namespace qz {
@@ -62,7 +63,7 @@ public:
     void LoadAppOpenAd(const std::string& adUnitId, const SecondaryAdRequest& request,
                        SecondaryAdLoaded done) override;
 
-    bool IsInitialized() const { return initialized_; }
+    bool IsInitialized() const { return startUp_.Done(); }
     const std::vector<SecondaryCall>& Calls() const { return calls_; }
     size_t CountCalls(SecondaryCall::Kind kind) const;
     // Banner views created and not destroyed.
@@ -90,10 +91,8 @@ private:
     const LocalAdSettings& settings_;
     Reachable reachable_;
     AnswerQueue answers_;
-    bool initialized_ = false;
-    bool initializing_ = false;
+    LocalStartUp startUp_{answers_};
     bool pauseOnBackground_ = false;
-    std::vector<std::function<void()>> initWaiters_;
     std::vector<SecondaryCall> calls_;
     Ref<TestAdScreen> screen_;
     int liveViews_ = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/input/Input.h"
+#include "platform/services/TestAdWidgets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CreateRect.h"
 #include "platform/ui/Image.h"
@@ -11,42 +12,14 @@
 namespace qz {
 namespace {
 
-glm::vec4 rgb(int r, int g, int b, float a = 1.0f) {
-    return {r / 255.0f, g / 255.0f, b / 255.0f, a};
-}
+using namespace testad;
 
-const glm::vec4 kCream = rgb(255, 246, 236);
-const glm::vec4 kCocoa = rgb(110, 72, 52);
 const glm::vec4 kWhite{1.0f};
-
-GameObject& rect(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                 glm::vec2 size) {
-    return ui::CreateRect(parent.engine(), &parent, name, {anchor, anchor, glm::vec2(0.5f), position, size});
-}
-
-Image& image(GameObject& o, const std::string& sprite, glm::vec4 color = glm::vec4(1.0f)) {
-    auto& img = o.AddComponent<Image>();
-    if (!sprite.empty()) img.SetSprite(sprite);
-    img.color = color;
-    return img;
-}
-
-Label& label(GameObject& o, const std::string& text, float size, glm::vec4 color, bool bold = true) {
-    auto& l = o.AddComponent<Label>();
-    l.SetText(text);
-    l.SetFontSize(size);
-    l.color = color;
-    l.alignment = TextAnchor::MiddleCenter;
-    l.SetBold(bold);
-    l.SetWordWrap(true);
-    l.raycastTarget = false;
-    return l;
-}
 
 const char* kindName(TestAdKind kind) {
     switch (kind) {
     case TestAdKind::Rewarded:
-        return "rewarded video";
+        return "rewarded";
     case TestAdKind::AppOpen:
         return "app open ad";
     default:
@@ -72,6 +45,8 @@ TestAdScreen& TestAdScreen::Open(Engine& engine, TestAdKind kind, const std::str
     screen.Build(source);
     ++open_;
     Input::Get().captured = true;
+    // On a phone the ad is a screen of its own: the game loses the focus while it is up.
+    engine.NotifyFocus(false);
     screen.Refresh();
     return screen;
 }
@@ -79,66 +54,66 @@ TestAdScreen& TestAdScreen::Open(Engine& engine, TestAdKind kind, const std::str
 void TestAdScreen::Build(const std::string& source) {
     GameObject& root = gameObject();
     // Takes every tap meant for the game below.
-    image(ui::CreateRect(engine(), &root, "adBackground", ui::RectSpec::Stretch()), "", kCream);
-    image(ui::CreateRect(engine(), &root, "adPattern", ui::RectSpec::Stretch()), "ui/menu_bg",
-          glm::vec4(1, 1, 1, 0.35f))
+    Picture(ui::CreateRect(engine(), &root, "adBackground", ui::RectSpec::Stretch()), "", kCream);
+    Picture(ui::CreateRect(engine(), &root, "adPattern", ui::RectSpec::Stretch()), "ui/menu_bg",
+            glm::vec4(1, 1, 1, 0.35f))
         .raycastTarget = false;
 
-    GameObject& badge = rect(root, "adBadge", {0.0f, 1.0f}, {170, -90}, {260, 90});
-    image(badge, "ui/button_yellow").raycastTarget = false;
-    label(ui::CreateRect(engine(), &badge, "text", ui::RectSpec::Stretch()), "Test Ad", 40, kCocoa);
-    label(rect(root, "adSource", {0.0f, 1.0f}, {560, -90}, {500, 70}),
-          source + " \xC2\xB7 " + kindName(kind_), 30, rgb(150, 118, 98), false);
+    GameObject& badge = Rect(root, "adBadge", {0.0f, 1.0f}, {170, -90}, {260, 90});
+    Picture(badge, "ui/button_yellow").raycastTarget = false;
+    Text(ui::CreateRect(engine(), &badge, "text", ui::RectSpec::Stretch()), "Test Ad", 40, kCocoa);
+    Text(Rect(root, "adSource", {0.0f, 1.0f}, {560, -90}, {500, 70}), source + " \xC2\xB7 " + kindName(kind_),
+         30, kSoft, false);
 
-    GameObject& card = rect(root, "adCard", {0.5f, 0.5f}, {0, 80}, {920, 1120});
-    image(card, "ui/panel").raycastTarget = false;
-    image(rect(card, "adCreative", {0.5f, 1.0f}, {0, -330}, {560, 520}), "ads/creative").raycastTarget =
+    GameObject& card = Rect(root, "adCard", {0.5f, 0.5f}, {0, 80}, {920, 1120});
+    Picture(card, "ui/panel").raycastTarget = false;
+    Picture(Rect(card, "adCreative", {0.5f, 1.0f}, {0, -330}, {560, 520}), "ads/creative").raycastTarget =
         false;
-    label(rect(card, "adHeadline", {0.5f, 0.5f}, {0, -120}, {800, 100}), "Nice job!", 76, kCocoa);
+    Text(Rect(card, "adHeadline", {0.5f, 0.5f}, {0, -120}, {800, 100}), "Nice job!", 76, kCocoa);
     const char* body = kind_ == TestAdKind::AppOpen
                            ? "This is a test app open ad. Real ads show here once the app is live."
                            : "This is a test ad. Real ads from the network show here once the app is live.";
-    label(rect(card, "adBody", {0.5f, 0.5f}, {0, -250}, {780, 140}), body, 36, rgb(150, 118, 98), false);
-    GameObject& cta = rect(card, "adInstall", {0.5f, 0.0f}, {0, 140}, {560, 160});
-    image(cta, "ui/button_green");
+    Text(Rect(card, "adBody", {0.5f, 0.5f}, {0, -250}, {780, 140}), body, 36, kSoft, false);
+    GameObject& cta = Rect(card, "adInstall", {0.5f, 0.0f}, {0, 140}, {560, 160});
+    Picture(cta, "ui/button_green");
     cta.AddComponent<Button>().onClick.AddListener([this] {
         if (events_.clicked) events_.clicked();
     });
-    label(ui::CreateRect(engine(), &cta, "text", ui::RectSpec::Stretch()), "Install", 54, kWhite);
+    Text(ui::CreateRect(engine(), &cta, "text", ui::RectSpec::Stretch()), "Install", 54, kWhite);
 
     if (kind_ == TestAdKind::AppOpen) {
-        GameObject& close = rect(root, "adClose", {0.5f, 0.0f}, {0, 150}, {720, 150});
-        image(close, "ui/button_pink");
+        GameObject& close = Rect(root, "adClose", {0.5f, 0.0f}, {0, 150}, {720, 150});
+        Picture(close, "ui/button_pink");
         close.AddComponent<Button>().onClick.AddListener([this] { Close(); });
-        label(ui::CreateRect(engine(), &close, "text", ui::RectSpec::Stretch()),
-              "Continue to app  \xE2\x80\xBA", 48, kWhite);
+        Text(ui::CreateRect(engine(), &close, "text", ui::RectSpec::Stretch()),
+             "Continue to app  \xE2\x80\xBA", 48, kWhite);
         close_ = close.SelfRef();
         return;
     }
 
-    GameObject& close = rect(root, "adClose", {1.0f, 1.0f}, {-100, -90}, {120, 120});
-    image(close, "ui/button_pink");
+    GameObject& close = Rect(root, "adClose", {1.0f, 1.0f}, {-100, -90}, {120, 120});
+    Picture(close, "ui/button_pink");
     close.AddComponent<Button>().onClick.AddListener([this] { Close(); });
-    label(ui::CreateRect(engine(), &close, "text", ui::RectSpec::Stretch()), "\xC3\x97", 72, kWhite);
+    Text(ui::CreateRect(engine(), &close, "text", ui::RectSpec::Stretch()), "\xC3\x97", 72, kWhite);
     close_ = close.SelfRef();
-    GameObject& countdown = rect(root, "adCountdown", {1.0f, 1.0f}, {-100, -90}, {120, 120});
-    image(countdown, "ui/button_yellow").raycastTarget = false;
-    countdown_ = label(ui::CreateRect(engine(), &countdown, "text", ui::RectSpec::Stretch()), "", 56, kCocoa)
+    GameObject& countdown = Rect(root, "adCountdown", {1.0f, 1.0f}, {-100, -90}, {120, 120});
+    Picture(countdown, "ui/button_yellow").raycastTarget = false;
+    countdown_ = Text(ui::CreateRect(engine(), &countdown, "text", ui::RectSpec::Stretch()), "", 56, kCocoa)
                      .SelfRef<Label>();
 
     if (kind_ == TestAdKind::Rewarded) {
         countdown.SetActive(false);
-        GameObject& bar = rect(root, "adProgress", {0.5f, 0.0f}, {0, 190}, {880, 56});
-        image(bar, "ui/loading_bar_back").raycastTarget = false;
+        GameObject& bar = Rect(root, "adProgress", {0.5f, 0.0f}, {0, 190}, {880, 56});
+        Picture(bar, "ui/loading_bar_back").raycastTarget = false;
         Image& fill =
-            image(ui::CreateRect(engine(), &bar, "fill", ui::RectSpec::Stretch()), "ui/loading_bar_fill");
+            Picture(ui::CreateRect(engine(), &bar, "fill", ui::RectSpec::Stretch()), "ui/loading_bar_fill");
         fill.type = ImageType::Filled;
         fill.fillMethod = FillMethod::Horizontal;
         fill.fillOrigin = FillOrigin::kLeft;
         fill.raycastTarget = false;
         progress_ = fill.SelfRef<Image>();
         status_ =
-            label(rect(root, "adStatus", {0.5f, 0.0f}, {0, 290}, {900, 80}), "", 40, kCocoa).SelfRef<Label>();
+            Text(Rect(root, "adStatus", {0.5f, 0.0f}, {0, 290}, {900, 80}), "", 40, kCocoa).SelfRef<Label>();
     }
 }
 
@@ -178,6 +153,7 @@ void TestAdScreen::Close() {
     if (closed_) return;
     closed_ = true;
     engine().Destroy(gameObject());
+    engine().NotifyFocus(true); // the game's screen is back
     if (events_.closed) events_.closed(earned_);
 }
 

@@ -6,7 +6,9 @@
 //   - rewarded: a kRewardedLength s video with a progress bar; closable at any time, but the
 //     reward is earned only when it has played to its end;
 //   - app-open: a splash with "Continue to app", closable at once.
-// Its clocks run on unscaled time, as an ad on the phone does not stop with the game.
+// Its clocks run on unscaled time, as an ad on the phone does not stop with the game. As the ad is
+// a screen of its own on a phone, the game loses the focus when it opens and regains it when it
+// closes.
 
 #include <functional>
 #include <string>

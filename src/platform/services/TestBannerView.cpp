@@ -1,5 +1,6 @@
 #include "platform/services/TestBannerView.h"
 
+#include "platform/services/TestAdWidgets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CreateRect.h"
 #include "platform/ui/Image.h"
@@ -9,37 +10,16 @@
 namespace qz {
 namespace {
 
-glm::vec4 rgb(int r, int g, int b, float a = 1.0f) {
-    return {r / 255.0f, g / 255.0f, b / 255.0f, a};
-}
+using namespace testad;
 
-const glm::vec4 kCocoa = rgb(110, 72, 52);
-const glm::vec4 kSoft = rgb(150, 118, 98);
-
-GameObject& rect(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                 glm::vec2 size) {
-    return ui::CreateRect(parent.engine(), &parent, name, {anchor, anchor, glm::vec2(0.5f), position, size});
-}
-
+// Banner pictures take no taps of their own; their frame and buttons do.
 Image& image(GameObject& o, const std::string& sprite, glm::vec4 color = glm::vec4(1.0f), bool hits = false) {
-    auto& img = o.AddComponent<Image>();
-    if (!sprite.empty()) img.SetSprite(sprite);
-    img.color = color;
-    img.raycastTarget = hits;
-    return img;
+    return Picture(o, sprite, color, hits);
 }
 
 Label& label(GameObject& o, const std::string& text, float size, glm::vec4 color, bool bold,
              TextAnchor align = TextAnchor::MiddleLeft) {
-    auto& l = o.AddComponent<Label>();
-    l.SetText(text);
-    l.SetFontSize(size);
-    l.color = color;
-    l.alignment = align;
-    l.SetBold(bold);
-    l.SetWordWrap(false);
-    l.raycastTarget = false;
-    return l;
+    return Text(o, text, size, color, bold, align, false);
 }
 
 } // namespace
@@ -64,7 +44,7 @@ void TestBannerView::Build(const std::string& source) {
     // The banner takes the taps on itself, as a real one does; the rest of the screen stays the game's.
     image(frame, "", style_.background, true);
     image(ui::CreateRect(engine(), &frame, "bannerEdge", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 4}}), "",
-          rgb(234, 211, 190));
+          Rgb(234, 211, 190));
 
     // The tall part of a collapsible banner, above the strip.
     GameObject& tall = ui::CreateRect(engine(), &frame, "bannerTall",
@@ -81,11 +61,11 @@ void TestBannerView::Build(const std::string& source) {
     collapse.AddComponent<Button>().onClick.AddListener([this] { Collapse(); });
     label(ui::CreateRect(engine(), &collapse, "text"), "\xE2\x96\xBC", 40, glm::vec4(1.0f), true,
           TextAnchor::MiddleCenter);
-    GameObject& tallBadge = rect(tall, "bannerTallBadge", {0, 1}, {90, -60}, {140, 50});
+    GameObject& tallBadge = Rect(tall, "bannerTallBadge", {0, 1}, {90, -60}, {140, 50});
     image(tallBadge, "ui/button_yellow");
     label(ui::CreateRect(engine(), &tallBadge, "text"), "Test Ad", 26, kCocoa, true,
           TextAnchor::MiddleCenter);
-    label(rect(tall, "bannerSource", {0, 1}, {420, -60}, {480, 50}), source, 28, kSoft, false);
+    label(Rect(tall, "bannerSource", {0, 1}, {420, -60}, {480, 50}), source, 28, kSoft, false);
     tall_ = tall.SelfRef();
 
     // The strip (or the box of a medium rectangle).
@@ -93,14 +73,14 @@ void TestBannerView::Build(const std::string& source) {
         ui::CreateRect(engine(), &frame, "bannerStrip", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kHeight}});
     if (style_.mrec) strip.GetComponent<RectTransform>()->SetSizeDelta({0, 500});
     float mid = style_.mrec ? 250 : kHeight / 2;
-    GameObject& badge = rect(strip, "bannerBadge", {0, 0}, {66, mid + 56}, {104, 38});
+    GameObject& badge = Rect(strip, "bannerBadge", {0, 0}, {66, mid + 56}, {104, 38});
     image(badge, "ui/button_yellow");
     label(ui::CreateRect(engine(), &badge, "text"), "Test Ad", 20, kCocoa, true, TextAnchor::MiddleCenter);
-    image(rect(strip, "bannerIcon", {0, 0}, {110, mid - 10}, {110, 110}), "ads/creative");
-    label(rect(strip, "bannerText", {0, 0}, {450, mid + 20}, {440, 56}), "Nice job!", 40, kCocoa, true);
-    label(rect(strip, "bannerLine", {0, 0}, {450, mid - 30}, {440, 44}), "This is a test banner.", 30, kSoft,
+    image(Rect(strip, "bannerIcon", {0, 0}, {110, mid - 10}, {110, 110}), "ads/creative");
+    label(Rect(strip, "bannerText", {0, 0}, {450, mid + 20}, {440, 56}), "Nice job!", 40, kCocoa, true);
+    label(Rect(strip, "bannerLine", {0, 0}, {450, mid - 30}, {440, 44}), "This is a test banner.", 30, kSoft,
           false);
-    GameObject& cta = rect(strip, "bannerOpen", {1, 0}, {-150, mid}, {230, 96});
+    GameObject& cta = Rect(strip, "bannerOpen", {1, 0}, {-150, mid}, {230, 96});
     image(cta, "ui/button_green", glm::vec4(1.0f), true);
     cta.AddComponent<Button>().onClick.AddListener([this] {
         if (clicked_) clicked_();

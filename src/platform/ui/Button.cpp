@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Log.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 
@@ -50,6 +51,10 @@ bool Button::IsInteractable() const {
 
 bool Button::Click() {
     if (!IsInteractable()) return false;
+    if (engine().TapsHeld()) {
+        Log::Info("tap on {} ignored: the scene is changing", gameObject().name);
+        return true; // it reached the button; the game lets it pass
+    }
     // A handler may add handlers or destroy this button; run the ones there were.
     std::vector<std::function<void()>> handlers = onClick.handlers;
     for (auto& h : handlers)

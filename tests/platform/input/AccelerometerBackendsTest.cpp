@@ -99,7 +99,8 @@ TEST_F(AccelerometerTest, SystemWritesTheChosenBackendsReadingEachFrame) {
     KeyboardTilt::HeldArrows held{.right = true};
     accel.keyboardTilt().readArrows = [&] { return held; };
     accel.keyboardTilt().readMouse = [] { return glm::vec2(0.0f); };
-    for (int i = 0; i < 60; ++i)
+    accel.keyboardTilt().readRightButton = [] { return false; };
+    for (int i = 0; i < 120; ++i) // an arrow ramps up: two seconds held reach the quarter turn
         engine.RunFrame(1.0f / 60.0f, false);
     EXPECT_NEAR(Input::Get().acceleration.x, 1.0f, 1e-4f);
 

@@ -32,9 +32,11 @@ struct FedTilt {
     KeyboardTilt tilt;
     KeyboardTilt::HeldArrows held;
     glm::vec2 mouse{100.0f, 100.0f};
+    bool rightButton = false;
     FedTilt() {
         tilt.readArrows = [this] { return held; };
         tilt.readMouse = [this] { return mouse; };
+        tilt.readRightButton = [this] { return rightButton; };
     }
 };
 
@@ -114,6 +116,51 @@ INSTANTIATE_TEST_SUITE_P(
                       TiltCase{"UpsideDownThenRight", {.right = true}, true, {1, 0, 0}}),
     [](const ::testing::TestParamInfo<TiltCase>& param) { return std::string(param.param.name); });
 
+// An arrow ramps up: the longer it is held, the further the phone tilts; let go, it comes back.
+TEST(KeyboardTilt, AShortPressTiltsALittleAndHoldingTiltsFurther) {
+    struct Case {
+        float seconds;
+        float atLeast, atMost; // degrees of roll when the arrow is let go
+    };
+    for (const Case c : {Case{0.15f, 1, 6}, Case{0.5f, 12, 25}, Case{1.0f, 35, 60}, Case{2.0f, 89.9f, 90}}) {
+        FedTilt f;
+        f.held.right = true;
+        for (int i = 0; i < int(c.seconds * 60); ++i)
+            f.tilt.Read(kFrame);
+        const float degrees = glm::degrees(f.tilt.roll());
+        EXPECT_GE(degrees, c.atLeast) << "held " << c.seconds << " s";
+        EXPECT_LE(degrees, c.atMost) << "held " << c.seconds << " s";
+        f.held.right = false;
+        for (int i = 0; i < 60; ++i)
+            f.tilt.Read(kFrame);
+        EXPECT_NEAR(f.tilt.roll(), 0.0f, 1e-5f) << "back at rest";
+    }
+}
+
+// Dragging with the right button tilts from the pose at the press; across is roll, up is pitch.
+TEST(KeyboardTilt, RightButtonDragTilts) {
+    FedTilt f;
+    f.tilt.Read(kFrame);
+    f.mouse = {400, 500};
+    f.tilt.Read(kFrame); // moving without the button does nothing
+    EXPECT_NEAR(f.tilt.roll(), 0.0f, 1e-6f);
+    f.rightButton = true;
+    f.tilt.Read(kFrame);
+    f.mouse = {400 + 100, 500};
+    for (int i = 0; i < 30; ++i)
+        f.tilt.Read(kFrame);
+    EXPECT_NEAR(f.tilt.roll(), 100 * KeyboardTilt::kDragPerPixel, 1e-4f);
+    f.mouse = {400 + 100, 500 - 50};
+    for (int i = 0; i < 30; ++i)
+        f.tilt.Read(kFrame);
+    EXPECT_NEAR(f.tilt.pitch(), 50 * KeyboardTilt::kDragPerPixel, 1e-4f);
+    f.rightButton = false;
+    for (int i = 0; i < 60; ++i)
+        f.tilt.Read(kFrame);
+    EXPECT_NEAR(f.tilt.roll(), 0.0f, 1e-5f);
+    EXPECT_NEAR(f.tilt.pitch(), 0.0f, 1e-5f);
+}
+
 TEST(KeyboardTilt, UTurnsThePhoneOverAndBackAndIgnoresKeyRepeat) {
     FedTilt f;
     f.tilt.OnKey(Key(SDLK_u));
@@ -191,6 +238,6 @@ TEST(KeyboardTilt, HToggesTheHelp) {
     std::string all;
     for (const std::string& line : KeyboardTilt::HelpLines())
         all += line + "\n";
-    for (const char* key : {"Left", "Right", "Up", "Down", "U:", "S or Space", "mouse", "H:"})
+    for (const char* key : {"Left", "Right", "Up", "Down", "U:", "S / Space", "mouse", "Right drag", "H:"})
         EXPECT_NE(all.find(key), std::string::npos) << key;
 }
