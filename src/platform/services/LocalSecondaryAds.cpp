@@ -1,7 +1,6 @@
 #include "platform/services/LocalSecondaryAds.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
