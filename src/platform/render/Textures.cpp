@@ -189,19 +189,26 @@ glm::ivec2 Textures::SizeOf(SDL_Texture* texture) {
     return {w, h};
 }
 
+bool Textures::ReleaseIfNotDrawn(std::unordered_map<std::string, Picture>::iterator& it) {
+    if (!it->second.texture || it->second.lastUsed == frame_) return false;
+    opaque_.erase(it->second.texture);
+    SDL_DestroyTexture(it->second.texture);
+    it = pictures_.erase(it);
+    return true;
+}
+
 void Textures::EndFrame() {
     bool released = false;
     for (auto it = pictures_.begin(); releasePictures_ && it != pictures_.end();) {
-        if (it->second.texture && it->second.lastUsed != frame_) {
-            opaque_.erase(it->second.texture);
-            SDL_DestroyTexture(it->second.texture);
-            it = pictures_.erase(it);
+        if (ReleaseIfNotDrawn(it))
             released = true;
-        } else {
+        else
             ++it;
-        }
     }
     releasePictures_ = false;
+    for (const std::string& key : maybeUnused_)
+        if (auto it = pictures_.find(key); it != pictures_.end()) released |= ReleaseIfNotDrawn(it);
+    maybeUnused_.clear();
 #if defined(__GLIBC__)
     // Decoded pictures are many megabytes each; glibc keeps freed ones mapped unless asked, so a
     // scene change would otherwise leave the last scene's pictures in the process's memory.
