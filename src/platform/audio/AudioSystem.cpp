@@ -22,6 +22,13 @@ constexpr int kFirstChannels = 16;
 // The history is bounded so a long windowed session cannot grow without end.
 constexpr size_t kMaxHistory = 10000;
 
+// The mixer converts a sound into a buffer sized for the worst case of its conversion (up to
+// sixteen times what it keeps, for a mono 22 kHz sound); give the unused tail back.
+void ShrinkToFit(Mix_Chunk* chunk) {
+    if (!chunk || !chunk->allocated || !chunk->abuf || chunk->alen == 0) return;
+    if (void* fitted = SDL_realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(fitted);
+}
+
 // A resource path names a file under the asset folder and nothing outside it.
 bool SafeResourcePath(const std::string& path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
@@ -110,6 +117,7 @@ const AudioClip* AudioSystem::Clip(const std::string& path) {
     if (open_) {
         clip.chunk = Mix_LoadWAV(file.c_str());
         if (!clip.chunk) return miss(std::string("cannot be read: ") + Mix_GetError());
+        ShrinkToFit(clip.chunk);
         double bytesPerSecond = double(frequency_) * channelsPerFrame_ * bytesPerSample_;
         clip.seconds = bytesPerSecond > 0 ? double(clip.chunk->alen) / bytesPerSecond : 0;
     } else {
@@ -164,6 +172,7 @@ const AudioClip* AudioSystem::AddClip(const std::string& path, const std::vector
                          Mix_GetError());
             return nullptr;
         }
+        ShrinkToFit(clip.chunk);
     }
     return &clips_.emplace(path, std::move(clip)).first->second;
 }

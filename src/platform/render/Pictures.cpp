@@ -95,8 +95,13 @@ SDL_Surface* Pictures::Load(const std::string& path) {
         WarnOnce(path, IMG_GetError());
         return MakePlaceholder();
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
+    // A PNG with alpha decodes as RGBA already: converting would copy it, and a page of the atlas
+    // is the largest picture there is.
+    SDL_Surface* rgba = raw;
+    if (raw->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+    }
     if (!rgba) {
         WarnOnce(path, SDL_GetError());
         return MakePlaceholder();

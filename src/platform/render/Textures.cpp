@@ -5,6 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/render/Pictures.h"
 #include "platform/runtime/Log.h"
 #include "platform/storage/Json.h"
@@ -34,6 +38,12 @@ bool HasTransparency(SDL_Surface* s) {
 
 Textures::Textures(SDL_Renderer* renderer, glm::ivec2 screen, float density)
     : renderer_(renderer), screen_(screen), density_(density) {
+#if defined(__GLIBC__)
+    // Pictures decode into buffers of megabytes that live a moment. glibc would raise its mmap
+    // threshold past them after the first is freed and then keep them in the heap, where freed
+    // space stays resident; a fixed threshold keeps each in its own mapping, handed back on free.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     ReadAtlas();
 }
 
@@ -179,17 +189,31 @@ glm::ivec2 Textures::SizeOf(SDL_Texture* texture) {
     return {w, h};
 }
 
+bool Textures::ReleaseIfNotDrawn(std::unordered_map<std::string, Picture>::iterator& it) {
+    if (!it->second.texture || it->second.lastUsed == frame_) return false;
+    opaque_.erase(it->second.texture);
+    SDL_DestroyTexture(it->second.texture);
+    it = pictures_.erase(it);
+    return true;
+}
+
 void Textures::EndFrame() {
+    bool released = false;
     for (auto it = pictures_.begin(); releasePictures_ && it != pictures_.end();) {
-        if (it->second.texture && it->second.lastUsed != frame_) {
-            opaque_.erase(it->second.texture);
-            SDL_DestroyTexture(it->second.texture);
-            it = pictures_.erase(it);
-        } else {
+        if (ReleaseIfNotDrawn(it))
+            released = true;
+        else
             ++it;
-        }
     }
     releasePictures_ = false;
+    for (const std::string& key : maybeUnused_)
+        if (auto it = pictures_.find(key); it != pictures_.end()) released |= ReleaseIfNotDrawn(it);
+    maybeUnused_.clear();
+#if defined(__GLIBC__)
+    // Decoded pictures are many megabytes each; glibc keeps freed ones mapped unless asked, so a
+    // scene change would otherwise leave the last scene's pictures in the process's memory.
+    if (released) malloc_trim(0);
+#endif
     ++frame_;
     for (auto it = made_.begin(); it != made_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {

@@ -54,6 +54,9 @@ public:
     void EndFrame();
     // The scene changed: the next drawn frame keeps only the pictures it draws.
     void ReleaseUnusedPictures() { releasePictures_ = true; }
+    // The picture is no longer shown where it was (an image changed picture): it goes at the end
+    // of this drawn frame unless something drew it.
+    void ReleaseIfUnused(const std::string& path) { maybeUnused_.push_back(TextureKey(path)); }
     size_t PictureCount() const { return pictures_.size(); }
     size_t MadeCount() const { return made_.size(); }
     // How many textures GetOrMake has made since the start (tests check that caching holds).
@@ -78,6 +81,8 @@ private:
     // Scaled by the density, and when `whole` also to fit the screen (an atlas page is not).
     SDL_Surface* FitToScreen(SDL_Surface* picture, bool whole) const;
     SDL_Texture* Load(const std::string& path, bool fit);
+    // Destroys the picture unless this frame drew it; `it` then points past it.
+    bool ReleaseIfNotDrawn(std::unordered_map<std::string, Picture>::iterator& it);
     void ReadAtlas();
     const AtlasPart* PartOf(const std::string& path) const;
 
@@ -88,6 +93,7 @@ private:
     std::unordered_map<SDL_Texture*, bool> opaque_;
     std::unordered_map<std::string, AtlasPart> atlas_;
     std::unordered_map<std::string, Made> made_;
+    std::vector<std::string> maybeUnused_;
     int64_t frame_ = 0;
     bool releasePictures_ = false;
     uint64_t madeTotal_ = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/TextureSource.h"
+#include "platform/render/Textures.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/UiScene.h"
 
@@ -109,4 +110,24 @@ TEST(RawImage, UvRectShowsPartOfTheTexture) {
     raw.SetTexturePath("Bg/1");
     raw.Describe(j);
     EXPECT_EQ(j["texture"], "Bg/1");
+}
+
+TEST(RawImage, APictureItStopsShowingIsReleasedUnlessAnotherImageDrawsIt) {
+    UiScene s;
+    auto& back = ui::CreateRect(s.engine, &s.canvas, "BG", {.size = {400, 400}}).AddComponent<RawImage>();
+    auto& other = ui::CreateRect(s.engine, &s.canvas, "Other", {.size = {100, 100}}).AddComponent<RawImage>();
+    Textures& textures = s.renderer->textures();
+    back.SetTexturePath("milk/3");
+    other.SetTexturePath("milk/5");
+    s.Draw();
+    EXPECT_EQ(textures.PictureCount(), 2u);
+
+    // The background changes: the picture it showed goes, the one another image shows stays.
+    back.SetTexturePath("milk/4");
+    s.Draw();
+    EXPECT_EQ(textures.PictureCount(), 2u);
+    back.SetTexturePath("milk/5");
+    s.Draw();
+    EXPECT_EQ(textures.PictureCount(), 1u) << "milk/4 is released, milk/5 is still drawn by both";
+    EXPECT_NE(back.TextureSize(), glm::ivec2(0));
 }
