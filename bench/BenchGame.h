@@ -1,11 +1,14 @@
 #pragma once
 // A game for a benchmark: its own data folder, a fixed clock, the log kept quiet.
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include <unistd.h>
+
+#include <benchmark/benchmark.h>
 
 #include "app/App.h"
 #include "app/Script.h"
@@ -38,3 +41,22 @@ struct BenchGame {
         std::filesystem::remove_all(dir);
     }
 };
+
+// Times whole window frames of `game` (made with a window), counting frames a second; skips
+// without a display or a window.
+inline void TimeWindowFrames(benchmark::State& state, BenchGame& game) {
+    if (!game.app) {
+        state.SkipWithError("no window");
+        return;
+    }
+    for (auto _ : state)
+        game.app->Frame(App::kHeadlessFrame);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Whether a window can be had; otherwise the benchmark is skipped with why.
+inline bool HasDisplay(benchmark::State& state) {
+    if (std::getenv("DISPLAY")) return true;
+    state.SkipWithError("no display: run under xvfb-run");
+    return false;
+}

@@ -167,13 +167,6 @@ BENCHMARK(BM_DrinkBareBox2D)
 
 // --- Drawing
 
-// False, with the benchmark skipped, where no window can be opened.
-bool HasDisplay(benchmark::State& state) {
-    if (std::getenv("DISPLAY")) return true;
-    state.SkipWithError("no display: run under xvfb-run");
-    return false;
-}
-
 // Draw calls and texture switches per frame over the benchmark's frames.
 void CountDraws(benchmark::State& state, const qz::DrawStats& before) {
     const qz::DrawStats& now = qz::DrawStatsSoFar();

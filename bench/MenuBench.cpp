@@ -29,18 +29,9 @@ void BM_MenuFrameHeadless(benchmark::State& state) {
 BENCHMARK(BM_MenuFrameHeadless)->Unit(benchmark::kMicrosecond);
 
 void BM_MenuFrameWindow(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display: run under xvfb-run");
-        return;
-    }
+    if (!HasDisplay(state)) return;
     MenuRun run(true);
-    if (!run.app) {
-        state.SkipWithError("no window");
-        return;
-    }
-    for (auto _ : state)
-        run.app->Frame(App::kHeadlessFrame);
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    TimeWindowFrames(state, run);
 }
 BENCHMARK(BM_MenuFrameWindow)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 

@@ -91,18 +91,9 @@ struct CallRun : BenchGame {
 };
 
 void BM_CallFrameWindow(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display: run under xvfb-run");
-        return;
-    }
+    if (!HasDisplay(state)) return;
     CallRun run(true);
-    if (!run.app) {
-        state.SkipWithError("no window");
-        return;
-    }
-    for (auto _ : state)
-        run.app->Frame(App::kHeadlessFrame);
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    TimeWindowFrames(state, run);
 }
 BENCHMARK(BM_CallFrameWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
