@@ -25,7 +25,8 @@ inline void AnswerDependencyCheck(GameHarness& game, qz::DependencyStatus status
 }
 
 // Names of the stored events, oldest first, leaving out those named in `except`.
-inline std::vector<std::string> EventNames(GameHarness& game, std::initializer_list<std::string> except) {
+inline std::vector<std::string> EventNames(GameHarness& game,
+                                           std::initializer_list<std::string> except = {}) {
     std::vector<std::string> names;
     for (const qz::StoredEvent& e : game.app().analytics().Events())
         if (std::find(except.begin(), except.end(), e.name) == except.end()) names.push_back(e.name);
@@ -34,11 +35,3 @@ inline std::vector<std::string> EventNames(GameHarness& game, std::initializer_l
 
 // The rewarded ad the mediation network keeps loading in the background reports each failed load.
 inline constexpr const char* kBackgroundLoadFail = "reward_fail";
-
-// Names of the stored events, oldest first, leaving out `except`.
-inline std::vector<std::string> EventNames(GameHarness& game, const std::string& except = "") {
-    std::vector<std::string> names;
-    for (const qz::StoredEvent& e : game.app().analytics().Events())
-        if (e.name != except) names.push_back(e.name);
-    return names;
-}
