@@ -12,8 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
-#include <sys/resource.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,10 +43,22 @@ void BM_HeadlessBoot(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessBoot)->Unit(benchmark::kMillisecond);
 
-// Runs the game binary once; returns its exit status, and its peak resident set in KiB.
+// The program's own peak resident set (VmHWM), KiB, or -1 when it cannot be read.
+long PeakOf(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+// Runs a program once; returns its exit status, and its peak resident set in KiB. wait4's
+// ru_maxrss is no good here: it also counts what the forked child held before its exec, which is
+// this process's own memory. So the child runs traced, and its VmHWM is read as it exits.
 int RunProcess(const std::vector<std::string>& args, long* maxRssKiB) {
     pid_t pid = fork();
     if (pid == 0) {
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         std::vector<char*> argv;
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -55,9 +68,22 @@ int RunProcess(const std::vector<std::string>& args, long* maxRssKiB) {
         _exit(127);
     }
     int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    if (maxRssKiB) *maxRssKiB = usage.ru_maxrss;
+    long peak = -1;
+    bool options = false;
+    while (waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+        int pass = WSTOPSIG(status);
+        if (!options) {
+            // The stop after the exec.
+            ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+            options = true;
+            pass = 0;
+        } else if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+            peak = PeakOf(pid);
+            pass = 0;
+        }
+        ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(intptr_t(pass)));
+    }
+    if (maxRssKiB) *maxRssKiB = peak;
     return status;
 }
 
