@@ -84,6 +84,9 @@ SDL_Texture* Textures::Load(const std::string& path, bool fit) {
         opaque = !HasTransparency(s);
         t = SDL_CreateTextureFromSurface(renderer_, s);
         SDL_FreeSurface(s);
+        // The decoder's own buffers are freed in pieces too small for mappings of their own: handed
+        // back at once, a scene's first frame never holds every picture's leftovers together.
+        GiveBackFreed();
     }
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

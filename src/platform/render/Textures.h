@@ -89,7 +89,7 @@ private:
     void ReadHalfCopies();
     // Destroys the picture unless this frame drew it; `it` then points past it.
     bool ReleaseIfNotDrawn(std::unordered_map<std::string, Picture>::iterator& it);
-    // Hands freed picture memory back to the system.
+    // Hands freed picture memory back to the system (a fraction of a millisecond).
     static void GiveBackFreed();
     void ReadAtlas();
     const AtlasPart* PartOf(const std::string& path) const;
