@@ -7,6 +7,7 @@
 //
 //   quenzy_first_call window|headless RING_SECONDS
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
