@@ -1,12 +1,16 @@
 // The video call's costs: one clip picture decoded, converted and drawn full screen (1080 x 1920)
-// on the software renderer, and a whole call frame (clip, self-view, buttons) in a window at
-// 540 x 960. Run the window one under xvfb-run.
+// on the software renderer; a whole call frame (clip, self-view, buttons) in a window at
+// 540 x 960; and the first call of a fresh process, from the answer to its clip's first picture
+// shown, on the wall clock. Run the window ones under xvfb-run.
 //
 //   build/default/quenzy_bench --benchmark_filter=Clip
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/default/quenzy_bench --benchmark_filter=CallFrame
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/default/quenzy_bench
+//   --benchmark_filter='CallFrame|FirstCall'
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -103,5 +107,48 @@ void BM_CallFrameHeadless(benchmark::State& state) {
         run.app->Frame(App::kHeadlessFrame);
 }
 BENCHMARK(BM_CallFrameHeadless)->Unit(benchmark::kMillisecond);
+
+// The first call of a fresh process (quenzy_first_call): the time from the answer tap to the end
+// of the frame that showed the clip's first picture, rung `ring` ms of wall clock before the
+// answer (0: answered in the frame after the ring began, before the decoder can have loaded).
+// `longest_frame_ms` is the longest frame from the answer to that picture.
+void FirstCallClip(benchmark::State& state, bool window) {
+    if (window && !HasDisplay(state)) return;
+    const std::string command = std::string(QUENZY_FIRST_CALL_EXE) + (window ? " window " : " headless ") +
+                                std::to_string(double(state.range(0)) / 1000.0);
+    double longest = 0;
+    for (auto _ : state) {
+        FILE* out = popen(command.c_str(), "r");
+        double shown = -1, frame = 0;
+        const bool read = out && std::fscanf(out, "%lf %lf", &shown, &frame) == 2;
+        const int status = out ? pclose(out) : -1;
+        if (!read || status != 0) {
+            state.SkipWithError(
+                ("the first call showed no picture: status " + std::to_string(status)).c_str());
+            break;
+        }
+        state.SetIterationTime(shown / 1000.0);
+        longest = std::max(longest, frame);
+    }
+    state.counters["longest_frame_ms"] = longest;
+}
+void BM_FirstCallClipWindow(benchmark::State& state) {
+    FirstCallClip(state, true);
+}
+void BM_FirstCallClipHeadless(benchmark::State& state) {
+    FirstCallClip(state, false);
+}
+BENCHMARK(BM_FirstCallClipWindow)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK(BM_FirstCallClipHeadless)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/KeyHelpOverlay.h"
 #include "app/ScriptRecorder.h"
+#include "platform/media/VideoCodecLoader.h"
 #include "platform/render/WindowLoop.h"
 
 namespace {
@@ -21,6 +22,8 @@ bool StartWindowed(App& app) {
 
 int RunWindow(App& app, int quitAfterFrames) {
     StartWindowed(app);
+    // On the wall clock: a call answered while the clip decoder still loads goes on drawing.
+    qz::SetVideoCodecWaits(false);
     qz::WindowLoopOptions options;
     options.maxFrames = quitAfterFrames;
     qz::RunWindowLoop(app.engine(), *app.windowEvents(), options);

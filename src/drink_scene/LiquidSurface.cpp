@@ -37,14 +37,19 @@ glm::vec4 LiquidSurface::AverageColour(const std::string& picture) {
     static std::map<std::string, glm::vec4> cache;
     if (auto it = cache.find(picture); it != cache.end()) return it->second;
     glm::vec4 average{0.93f, 0.86f, 0.74f, 1.0f};
-    if (SDL_Surface* s = qz::Pictures::Load(picture)) {
+    // A smaller copy when there is one: the whole picture decoded at the scene's start was the
+    // largest block of memory the game held.
+    if (SDL_Surface* s = qz::Pictures::LoadForColours(picture)) {
         glm::dvec3 sum{0.0};
         double weight = 0;
+        // Every fourth pixel of the whole picture, as many of the copy.
+        const int whole = std::max(1, qz::Pictures::Size(picture).x);
+        const int step = std::max(1, int(std::lround(4.0 * s->w / whole)));
         SDL_LockSurface(s);
         // The top of the picture lies along the surface: that is the colour the drink shows there.
-        for (int y = 0; y < std::max(1, s->h / 6); y += 4) {
+        for (int y = 0; y < std::max(1, s->h / 6); y += step) {
             const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-            for (int x = 0; x < s->w; x += 4) {
+            for (int x = 0; x < s->w; x += step) {
                 const uint8_t* p = row + x * 4;
                 const double a = p[3] / 255.0;
                 sum += glm::dvec3(p[0], p[1], p[2]) / 255.0 * a;

@@ -1,6 +1,9 @@
 #include "platform/media/VideoCodecLoader.h"
 
+#include <atomic>
+
 #ifndef QZ_VIDEO_CODEC_LINKED
+#include <chrono>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -13,6 +16,14 @@
 
 namespace qz {
 
+namespace {
+std::atomic<bool> waits{true};
+} // namespace
+
+void SetVideoCodecWaits(bool wait) {
+    waits = wait;
+}
+
 #ifdef QZ_VIDEO_CODEC_LINKED
 
 std::unique_ptr<VideoCodec> NewVideoCodec(std::string&) {
@@ -20,6 +31,10 @@ std::unique_ptr<VideoCodec> NewVideoCodec(std::string&) {
 }
 
 void PreloadVideoCodec() {}
+
+bool VideoCodecAtHand() {
+    return true;
+}
 
 #else
 
@@ -89,6 +104,11 @@ std::unique_ptr<VideoCodec> NewVideoCodec(std::string& error) {
 
 void PreloadVideoCodec() {
     Loading();
+}
+
+bool VideoCodecAtHand() {
+    const std::shared_future<LoadedLibrary> lib = Loading();
+    return waits || lib.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 #endif

@@ -19,4 +19,12 @@ std::unique_ptr<VideoCodec> NewVideoCodec(std::string& error);
 // Safe to call any number of times.
 void PreloadVideoCodec();
 
+// Whether NewVideoCodec answers without holding up the frame: the library is in (or could not be
+// loaded), or loads are waited for (SetVideoCodecWaits). Starts the load when it has not begun.
+bool VideoCodecAtHand();
+// On (the default), the first clip holds its frame until the library is in, so a run on a virtual
+// clock (tests, scripts) plays the same frames every time. Off (a window on the wall clock), a clip
+// asked for while the library still loads is tried again each frame and the screen goes on.
+void SetVideoCodecWaits(bool wait);
+
 } // namespace qz

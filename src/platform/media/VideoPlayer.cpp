@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/media/ClipFiles.h"
+#include "platform/media/VideoCodecLoader.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
 
@@ -14,7 +15,7 @@ void VideoPlayer::OnEnable() {
 }
 
 void VideoPlayer::OnFrame() {
-    if (waitingForFile_ && ClipFileReady(clip_.file)) Play();
+    if (waiting_ && ClipFileReady(clip_.file) && VideoCodecAtHand()) Play();
     if (!playing_) return;
     // The sound runs on real time: it holds while game time stands still, as the pictures do.
     const bool frozen = engine().time.timeScale == 0;
@@ -57,9 +58,13 @@ void VideoPlayer::Play() {
     time_ = length_ = 0;
     if (clip_.empty()) return;
     std::string error;
-    waitingForFile_ = !decoder_.IsOpen() && !ClipFileReady(clip_.file);
-    if (waitingForFile_) return; // tried again each frame until the file is in
+    waiting_ = false;
     if (!decoder_.IsOpen()) {
+        // Both asked for at once: the file's fetch and the decoder's load go on together.
+        const bool fileIn = ClipFileReady(clip_.file);
+        const bool decoderIn = VideoCodecAtHand();
+        waiting_ = !fileIn || !decoderIn;
+        if (waiting_) return; // tried again each frame; the target shows what it did meanwhile
         if (!decoder_.Open(clip_.file, error)) return Fail(error);
         soundPath_.clear();
         if (decoder_.HasAudio()) {
@@ -84,7 +89,7 @@ void VideoPlayer::Play() {
 }
 
 void VideoPlayer::Stop() {
-    waitingForFile_ = false;
+    waiting_ = false;
     StopSound();
     playing_ = pending_ = false;
     time_ = 0;

@@ -4,7 +4,8 @@
 // size when it has one, else at the clip's). With `isLooping` it starts again at its end, else it stops on
 // its last picture. A clip with sound plays it through `audioOutput`, when one is set, and holds with the
 // pictures while game time stands still. A clip that cannot be opened or decoded writes one error line and
-// leaves the target empty; the rest of the game goes on.
+// leaves the target empty; the rest of the game goes on. A clip asked for before its file or its
+// decoder is in starts when both are (VideoCodecLoader), the target keeping what it showed.
 
 #include <memory>
 
@@ -62,12 +63,12 @@ private:
     bool playing_ = false;
     bool failed_ = false;
     double time_ = 0;
-    double nextPts_ = 0;          // start of the picture decoded but not shown yet
-    bool pending_ = false;        // a decoded picture waits for its time
-    double length_ = 0;           // the clip's length as read so far, s
-    std::string soundPath_;       // the clip's sound as the audio system keeps it; empty without one
-    bool soundHeld_ = false;      // paused while game time stands still
-    bool waitingForFile_ = false; // Play was asked before the clip's file was in (ClipFiles)
+    double nextPts_ = 0;     // start of the picture decoded but not shown yet
+    bool pending_ = false;   // a decoded picture waits for its time
+    double length_ = 0;      // the clip's length as read so far, s
+    std::string soundPath_;  // the clip's sound as the audio system keeps it; empty without one
+    bool soundHeld_ = false; // paused while game time stands still
+    bool waiting_ = false;   // Play was asked before the clip's file (ClipFiles) or its decoder was in
 };
 
 } // namespace qz

@@ -121,6 +121,12 @@ SDL_Surface* Pictures::Load(const std::string& path) {
     return rgba;
 }
 
+SDL_Surface* Pictures::LoadForColours(const std::string& path) {
+    const std::string half = "half/" + path;
+    if (!IsMade(path) && FileOf(path) == AssetDir() + "/" + path + ".png" && Exists(half)) return Load(half);
+    return Load(path);
+}
+
 // Width and height from a PNG's header, without decoding the picture; empty when the file is
 // not a PNG that says so.
 static std::optional<glm::ivec2> PngHeaderSize(const std::string& file) {

@@ -41,6 +41,10 @@ public:
 
     // A new 32-bit RGBA surface of the picture (or the placeholder); the caller frees it.
     static SDL_Surface* Load(const std::string& path);
+    // The picture for reading its colours: its half-size copy (half/<path>) where the build made
+    // one and no art replaces it, a quarter of the memory of the whole; else as Load. The caller
+    // frees it.
+    static SDL_Surface* LoadForColours(const std::string& path);
     // Pixel size of the picture, cached per path.
     static glm::ivec2 Size(const std::string& path);
     static bool Exists(const std::string& path);

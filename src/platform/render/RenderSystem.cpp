@@ -70,7 +70,7 @@ void RenderSystem::DrawSprites(const OrthoView& view) {
 }
 
 void RenderSystem::OnSceneUnloaded() {
-    renderer_.textures().ReleaseUnusedPictures();
+    renderer_.textures().ReleaseAll();
 }
 
 bool RenderSystem::Screenshot(const std::string& path) {

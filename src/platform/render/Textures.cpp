@@ -84,6 +84,9 @@ SDL_Texture* Textures::Load(const std::string& path, bool fit) {
         opaque = !HasTransparency(s);
         t = SDL_CreateTextureFromSurface(renderer_, s);
         SDL_FreeSurface(s);
+        // The decoder's own buffers are freed in pieces too small for mappings of their own: handed
+        // back at once, a scene's first frame never holds every picture's leftovers together.
+        GiveBackFreed();
     }
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -226,25 +229,34 @@ bool Textures::ReleaseIfNotDrawn(std::unordered_map<std::string, Picture>::itera
     return true;
 }
 
-void Textures::EndFrame() {
-    bool released = false;
-    for (auto it = pictures_.begin(); releasePictures_ && it != pictures_.end();) {
-        if (ReleaseIfNotDrawn(it))
-            released = true;
-        else
-            ++it;
-    }
-    releasePictures_ = false;
-    for (const std::string& key : maybeUnused_)
-        if (auto it = pictures_.find(key); it != pictures_.end()) released |= ReleaseIfNotDrawn(it);
+void Textures::ReleaseAll() {
+    const bool released = !pictures_.empty() || !made_.empty();
+    for (auto& [path, p] : pictures_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    pictures_.clear();
+    opaque_.clear();
+    for (auto& [key, m] : made_)
+        if (m.texture) SDL_DestroyTexture(m.texture);
+    made_.clear();
     maybeUnused_.clear();
+    if (released) GiveBackFreed();
+}
+
+void Textures::GiveBackFreed() {
 #if defined(__GLIBC__)
     // Decoded pictures are many megabytes each; glibc keeps freed ones mapped unless asked, so a
     // scene change would otherwise leave the last scene's pictures in the process's memory.
-    if (released) malloc_trim(0);
-#else
-    (void)released; // other allocators give back what is freed without being asked
+    malloc_trim(0);
 #endif
+    // Other allocators give back what is freed without being asked.
+}
+
+void Textures::EndFrame() {
+    bool released = false;
+    for (const std::string& key : maybeUnused_)
+        if (auto it = pictures_.find(key); it != pictures_.end()) released |= ReleaseIfNotDrawn(it);
+    maybeUnused_.clear();
+    if (released) GiveBackFreed();
     ++frame_;
     for (auto it = made_.begin(); it != made_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {

@@ -1,10 +1,10 @@
 #pragma once
 // Textures of one renderer: pictures by resource path, and made textures (label text) by a
 // content key. Made textures are released kKeepFrames drawn frames after their last use; pictures
-// when a scene has gone and the next one's first frame did not draw them. Pictures load at the
-// size the screen shows them: scaled by its pixel density (a half-size window halves them), and
-// one larger than the screen scaled down to fit it. One without a transparent pixel is marked
-// opaque, so it can be copied without blending.
+// and made textures all go as soon as a scene has gone, before the next scene makes its own. Pictures load at
+// the size the screen shows them: scaled by its pixel density (a half-size window halves them), and one
+// larger than the screen scaled down to fit it. One without a transparent pixel is marked opaque, so it can
+// be copied without blending.
 //
 // Pictures listed in the generated atlas.json (toppings and icons) are parts of a few large
 // pages: Get gives the page's texture, and MapToPicture turns texture coordinates within the
@@ -50,11 +50,11 @@ public:
     // A picture texture with no transparent pixel.
     bool IsOpaque(SDL_Texture* texture) const;
 
-    // Ends a drawn frame: made textures not used for kKeepFrames drawn frames are dropped, and
-    // after ReleaseUnusedPictures the pictures this frame did not draw.
+    // Ends a drawn frame: made textures not used for kKeepFrames drawn frames are dropped.
     void EndFrame();
-    // The scene changed: the next drawn frame keeps only the pictures it draws.
-    void ReleaseUnusedPictures() { releasePictures_ = true; }
+    // The scene changed: every picture and made texture goes now, so the last scene's and the
+    // next one's are never held at once; what the next frame draws loads again as it draws.
+    void ReleaseAll();
     // The picture is no longer shown where it was (an image changed picture): it goes at the end
     // of this drawn frame unless something drew it.
     void ReleaseIfUnused(const std::string& path) { maybeUnused_.push_back(TextureKey(path)); }
@@ -89,6 +89,8 @@ private:
     void ReadHalfCopies();
     // Destroys the picture unless this frame drew it; `it` then points past it.
     bool ReleaseIfNotDrawn(std::unordered_map<std::string, Picture>::iterator& it);
+    // Hands freed picture memory back to the system (a fraction of a millisecond).
+    static void GiveBackFreed();
     void ReadAtlas();
     const AtlasPart* PartOf(const std::string& path) const;
 
@@ -102,7 +104,6 @@ private:
     std::unordered_map<std::string, Made> made_;
     std::vector<std::string> maybeUnused_;
     int64_t frame_ = 0;
-    bool releasePictures_ = false;
     uint64_t madeTotal_ = 0;
 };
 

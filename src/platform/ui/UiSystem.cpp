@@ -4,6 +4,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/Mask.h"
@@ -98,6 +99,8 @@ void UiSystem::OnSceneUnloaded() {
     pressTarget_.reset();
     dragTarget_.reset();
     clickTarget_.reset();
+    // Each size of text keeps a font with its glyphs; the next scene opens the sizes it lays out.
+    Fonts::CloseAll();
 }
 
 void UiSystem::HandlePointer(const PointerState& pointer) {

@@ -1,12 +1,14 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "platform/TempDir.h"
 #include "platform/anim/EngineFixture.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/media/VideoCodecLoader.h"
 #include "platform/media/VideoPlayer.h"
 
 namespace {
@@ -47,6 +49,26 @@ TEST_F(VideoPlayerTest, PlaysTheClipOnGameTimeIntoItsTarget) {
     RunFor(0.5f);
     EXPECT_NEAR(player->time(), 0.5, 0.02);
     EXPECT_EQ(target->version(), held);
+}
+
+TEST_F(VideoPlayerTest, NotWaitingForTheDecoderTheClipStartsOnceItIsInAndTheFramesGoOnMeanwhile) {
+    struct WaitAgain {
+        ~WaitAgain() { qz::SetVideoCodecWaits(true); }
+    } restore;
+    qz::SetVideoCodecWaits(false);
+    player->SetClip(qz::VideoClip::Resource("video/mochi"));
+    // However long the decoder's library takes to load, the frames run; the target stays empty
+    // until the clip's first picture.
+    int frames = 0;
+    for (; !player->isPlaying() && frames < 5000; ++frames) {
+        EXPECT_TRUE(target->Empty());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        RunFor(1.0f / 60.0f);
+    }
+    ASSERT_TRUE(player->isPlaying()) << "the clip started once the decoder was in";
+    EXPECT_FALSE(player->failed());
+    EXPECT_EQ(target->PixelSize(), player->clipSize());
+    EXPECT_TRUE(qz::VideoCodecAtHand());
 }
 
 TEST_F(VideoPlayerTest, TheSoundPlaysThroughItsOutputAndHoldsWithGameTime) {

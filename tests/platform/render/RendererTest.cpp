@@ -270,8 +270,14 @@ TEST(Textures, PicturesFitTheScreenAreMarkedOpaqueAndGoWithTheirScene) {
     EXPECT_TRUE(Near(w.renderer->ReadPixel(540, 960), 128, 0, 0));
     EXPECT_EQ(t.PictureCount(), 3u);
 
-    // The scene goes; the next one's first frame draws only the red square.
+    // The scene goes: its pictures go with it at once, before the next scene makes its own; the
+    // next one's first frame loads only the red square it draws.
+    EXPECT_NE(t.GetOrMake("label",
+                          [] { return SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32); }),
+              nullptr);
     w.render->OnSceneUnloaded();
+    EXPECT_EQ(t.PictureCount(), 0u);
+    EXPECT_EQ(t.MadeCount(), 0u);
     w.render->Render();
     EXPECT_EQ(t.PictureCount(), 1u);
     EXPECT_TRUE(Near(w.renderer->ReadPixel(540, 960), 128, 0, 0));

@@ -7,6 +7,7 @@
 #include "platform/TempDir.h"
 #include "platform/render/Geometry.h"
 #include "platform/render/Pictures.h"
+#include "platform/render/Textures.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiScene.h"
 
@@ -278,3 +279,22 @@ TEST(Image, GraphicsOfOneTextureDrawInOneCallAndThoseOffTheScreenNotAtAll) {
 }
 
 } // namespace
+
+TEST(Image, APictureItStopsShowingIsReleasedUnlessAnotherImageDrawsIt) {
+    UiScene s;
+    auto& picker = ui::CreateRect(s.engine, &s.canvas, "Picker", {.size = {400, 400}}).AddComponent<Image>();
+    auto& other = ui::CreateRect(s.engine, &s.canvas, "Other", {.size = {100, 100}}).AddComponent<Image>();
+    Textures& textures = s.renderer->textures();
+    picker.SetSprite("milk/3");
+    other.SetSprite("milk/5");
+    s.Draw();
+    EXPECT_EQ(textures.PictureCount(), 2u);
+
+    // The picker pages on: the picture it showed goes, the one another image shows stays.
+    picker.SetSprite("milk/4");
+    s.Draw();
+    EXPECT_EQ(textures.PictureCount(), 2u);
+    picker.SetSprite("milk/5");
+    s.Draw();
+    EXPECT_EQ(textures.PictureCount(), 1u) << "milk/4 is released, milk/5 is still drawn by both";
+}

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/UiScene.h"
 
 using namespace qz;
@@ -165,4 +167,22 @@ TEST(Label, DescribeShowsTheText) {
     nlohmann::ordered_json j;
     l.Describe(j);
     EXPECT_EQ(j["text"], "LOADING.");
+}
+
+TEST(Fonts, OnlyTheSizesUsedLastStayOpenAndAClosedSizeMeasuresAsBefore) {
+    UiScene s;
+    TextStyle style;
+    style.size = 40;
+    const float first = MeasureText("Milk tea", style);
+    ASSERT_GT(first, 0.0f);
+    // A line shrinking to fit tries a size at every step.
+    for (int size = 60; size > 60 - 2 * int(Fonts::kKeepOpen); --size) {
+        TextStyle step;
+        step.size = float(size);
+        EXPECT_GT(MeasureText("Milk tea", step), 0.0f);
+    }
+    EXPECT_EQ(Fonts::OpenCount(), Fonts::kKeepOpen);
+    EXPECT_EQ(MeasureText("Milk tea", style), first) << "size 40, closed meanwhile, opens again the same";
+    Fonts::CloseAll();
+    EXPECT_EQ(Fonts::OpenCount(), 0u);
 }
