@@ -71,7 +71,10 @@ void PlaceInPlane(GameObject& object, glm::vec2 position, std::optional<float> a
 }
 
 void PlaceInPlane(GameObject& object, const Frame2D& now, glm::vec2 position, std::optional<float> angle) {
-    if (now.position != position) object.SetWorldPosition({position.x, position.y, object.WorldPosition().z});
+    if (now.position != position) {
+        object.SetWorldPosition({position.x, position.y, object.WorldPosition().z});
+        object.TransformChanged();
+    }
     if (!angle || now.angle == *angle) return;
     const glm::quat world = WorldRotation(&object);
     const glm::vec3 z{0.0f, 0.0f, 1.0f};
@@ -82,6 +85,7 @@ void PlaceInPlane(GameObject& object, const Frame2D& now, glm::vec2 position, st
     else
         turned = glm::angleAxis(*angle - now.angle, z) * world;
     object.transform.localRotation = glm::normalize(glm::inverse(WorldRotation(object.parent())) * turned);
+    object.TransformChanged();
 }
 
 } // namespace qz

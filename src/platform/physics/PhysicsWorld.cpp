@@ -305,6 +305,8 @@ void PhysicsWorld::StepWorld(float dt) {
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
+    // Nothing here moves an object: each parent's matrix is checked once for all its children.
+    SettledTransforms settled;
     // Components queued for destruction leave now, not at the end of the frame.
     std::vector<Collider*> leavingColliders;
     for (Collider* c : colliders_)
@@ -535,6 +537,8 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::WriteBackAfterStep() {
+    // Placing an object reports itself (PlaceInPlane), so the parents are checked once here too.
+    SettledTransforms settled;
     // Until an object with children (or one with two bodies) is placed, every body's object is
     // where the sync before the step found it, so its frame from then stands.
     bool placedAParent = bodiesShareAnObject_;

@@ -53,6 +53,9 @@ public:
     const glm::mat4& WorldMatrix(uint64_t& stamp) const;
     glm::vec3 WorldPosition() const;
     void SetWorldPosition(const glm::vec3& p);
+    // Inside a SettledTransforms stretch, the code that opened it calls this right after it
+    // changed this object's transform; elsewhere it does nothing.
+    void TransformChanged() const;
     float WorldAngleZ() const;
     glm::vec3 WorldScale() const;
 
@@ -134,6 +137,7 @@ private:
         glm::mat4 matrix{1.0f};
         uint64_t inverseStamp = 0; // the stamp `inverse` was taken at
         glm::mat4 inverse{1.0f};
+        uint64_t settled = 0; // the SettledTransforms stretch the matrix was last checked in
     };
 
     // What GetComponent found (or not) by type, so the UI and physics, which ask every frame,
@@ -153,6 +157,18 @@ private:
     std::vector<std::shared_ptr<Component>> components_;
     mutable std::vector<Lookup> lookups_;
     mutable WorldCache world_;
+};
+
+// A stretch of engine code in which no transform changes but those it reports with
+// GameObject::TransformChanged (the physics between a step's reads and writes): a world matrix
+// checked once in it holds to its end, so the many objects under one parent check that parent
+// once. One at a time; game code never runs inside one.
+class SettledTransforms {
+public:
+    SettledTransforms();
+    ~SettledTransforms();
+    SettledTransforms(const SettledTransforms&) = delete;
+    SettledTransforms& operator=(const SettledTransforms&) = delete;
 };
 
 } // namespace qz
