@@ -84,7 +84,9 @@ void PlaceInPlane(GameObject& object, const Frame2D& now, glm::vec2 position, st
         turned = glm::angleAxis(*angle, z);
     else
         turned = glm::angleAxis(*angle - now.angle, z) * world;
-    object.transform.localRotation = glm::normalize(glm::inverse(WorldRotation(object.parent())) * turned);
+    const GameObject* parent = object.parent();
+    const glm::quat above = parent ? parent->WorldRotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    object.transform.localRotation = glm::normalize(glm::inverse(above) * turned);
     object.TransformChanged();
 }
 

@@ -151,6 +151,20 @@ void GameObject::SetWorldPosition(const glm::vec3& p) {
     transform.localPosition = glm::vec3(parent_->WorldInverse() * glm::vec4(p, 1.0f));
 }
 
+const glm::quat& GameObject::WorldRotation() const {
+    // The same stamp means the same local transforms all the way up, so the same product.
+    uint64_t stamp;
+    WorldMatrix(stamp);
+    if (world_.rotationStamp != stamp) {
+        glm::quat q{1.0f, 0.0f, 0.0f, 0.0f};
+        for (const GameObject* o = this; o; o = o->parent_)
+            q = o->transform.localRotation * q;
+        world_.rotation = q;
+        world_.rotationStamp = stamp;
+    }
+    return world_.rotation;
+}
+
 void GameObject::TransformChanged() const {
     if (g_settled == 0) return;
     // What lies below was checked against this object's old matrix: a new stretch checks all again.

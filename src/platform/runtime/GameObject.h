@@ -57,6 +57,9 @@ public:
     // changed this object's transform; elsewhere it does nothing.
     void TransformChanged() const;
     float WorldAngleZ() const;
+    // The local rotations from this object up to the root composed (each parent's on the left of
+    // what lies below it), kept while the world matrix keeps its stamp.
+    const glm::quat& WorldRotation() const;
     glm::vec3 WorldScale() const;
 
     // --- Components
@@ -137,7 +140,9 @@ private:
         glm::mat4 matrix{1.0f};
         uint64_t inverseStamp = 0; // the stamp `inverse` was taken at
         glm::mat4 inverse{1.0f};
-        uint64_t settled = 0; // the SettledTransforms stretch the matrix was last checked in
+        uint64_t settled = 0;       // the SettledTransforms stretch the matrix was last checked in
+        uint64_t rotationStamp = 0; // the stamp `rotation` was taken at
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
 
     // What GetComponent found (or not) by type, so the UI and physics, which ask every frame,
