@@ -151,18 +151,31 @@ void GameObject::SetWorldPosition(const glm::vec3& p) {
     transform.localPosition = glm::vec3(parent_->WorldInverse() * glm::vec4(p, 1.0f));
 }
 
-const glm::quat& GameObject::WorldRotation() const {
+void GameObject::RefreshRotation() const {
     // The same stamp means the same local transforms all the way up, so the same product.
     uint64_t stamp;
     WorldMatrix(stamp);
-    if (world_.rotationStamp != stamp) {
-        glm::quat q{1.0f, 0.0f, 0.0f, 0.0f};
-        for (const GameObject* o = this; o; o = o->parent_)
-            q = o->transform.localRotation * q;
-        world_.rotation = q;
-        world_.rotationStamp = stamp;
+    if (world_.rotationStamp == stamp) return;
+    const glm::quat identity{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat q = identity;
+    bool unturned = true;
+    for (const GameObject* o = this; o; o = o->parent_) {
+        q = o->transform.localRotation * q;
+        unturned = unturned && o->transform.localRotation == identity;
     }
+    world_.rotation = q;
+    world_.unturned = unturned;
+    world_.rotationStamp = stamp;
+}
+
+const glm::quat& GameObject::WorldRotation() const {
+    RefreshRotation();
     return world_.rotation;
+}
+
+bool GameObject::UnturnedChain() const {
+    RefreshRotation();
+    return world_.unturned;
 }
 
 void GameObject::TransformChanged() const {

@@ -60,6 +60,9 @@ public:
     // The local rotations from this object up to the root composed (each parent's on the left of
     // what lies below it), kept while the world matrix keeps its stamp.
     const glm::quat& WorldRotation() const;
+    // This object and every parent have exactly the identity as their local rotation (kept
+    // as WorldRotation is).
+    bool UnturnedChain() const;
     glm::vec3 WorldScale() const;
 
     // --- Components
@@ -143,7 +146,9 @@ private:
         uint64_t settled = 0;       // the SettledTransforms stretch the matrix was last checked in
         uint64_t rotationStamp = 0; // the stamp `rotation` was taken at
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool unturned = true; // every local rotation composed into `rotation` is the identity
     };
+    void RefreshRotation() const;
 
     // What GetComponent found (or not) by type, so the UI and physics, which ask every frame,
     // pay for the dynamic_casts once.

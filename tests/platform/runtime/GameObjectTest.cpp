@@ -91,6 +91,10 @@ TEST(GameObjectWorldMatrix, EveryChangeUpTheChainShowsAtOnce) {
         const glm::quat freshTurn = FreshRotation(leaf);
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR(turn[i], freshTurn[i], 1e-6f) << c.name << " rotation [" << i << "]";
+        bool unturned = true;
+        for (const GameObject* o = &leaf; o; o = o->parent())
+            unturned = unturned && o->transform.localRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        EXPECT_EQ(leaf.UnturnedChain(), unturned) << c.name;
         (void)leaf.WorldRotation(); // kept for the next change
     }
 }
