@@ -93,11 +93,17 @@ void WakeAround(b2World& w, b2Body* moved) {
 
 constexpr int kRecordedFrames = 500;
 
+// The measured frames, out of line so a profile can take them alone
+// (callgrind --toggle-collect='*HeadlessFrames*').
+[[gnu::noinline]] void HeadlessFrames(benchmark::State& state, DrinkRun& run) {
+    for (auto _ : state)
+        run.app->Frame(kStep);
+}
+
 void BM_DrinkFrameHeadless(benchmark::State& state) {
     DrinkRun run(int(state.range(0)), false);
     const int64_t stepsBefore = run.app->engine().time.physicsStepCount;
-    for (auto _ : state)
-        run.app->Frame(kStep);
+    HeadlessFrames(state, run);
     state.counters["bodies"] = run.physics().BodyCount();
     state.counters["steps_per_frame"] =
         double(run.app->engine().time.physicsStepCount - stepsBefore) / double(state.iterations());

@@ -71,17 +71,26 @@ void PlaceInPlane(GameObject& object, glm::vec2 position, std::optional<float> a
 }
 
 void PlaceInPlane(GameObject& object, const Frame2D& now, glm::vec2 position, std::optional<float> angle) {
-    if (now.position != position) object.SetWorldPosition({position.x, position.y, object.WorldPosition().z});
+    if (now.position != position) {
+        object.SetWorldPosition({position.x, position.y, object.WorldPosition().z});
+        object.TransformChanged();
+    }
     if (!angle || now.angle == *angle) return;
-    const glm::quat world = WorldRotation(&object);
+    const GameObject* parent = object.parent();
+    // Under parents with no turn at all, the world rotation's parts are the object's own but for
+    // the sign of a zero, which their size does not see.
+    const bool unturnedAbove = !parent || parent->UnturnedChain();
+    const glm::quat world = unturnedAbove ? object.transform.localRotation : WorldRotation(&object);
     const glm::vec3 z{0.0f, 0.0f, 1.0f};
     glm::quat turned;
     // A turn about z alone is set outright, so repeated steps do not gather rounding.
     if (std::abs(world.x) < 1e-6f && std::abs(world.y) < 1e-6f)
         turned = glm::angleAxis(*angle, z);
     else
-        turned = glm::angleAxis(*angle - now.angle, z) * world;
-    object.transform.localRotation = glm::normalize(glm::inverse(WorldRotation(object.parent())) * turned);
+        turned = glm::angleAxis(*angle - now.angle, z) * WorldRotation(&object);
+    const glm::quat above = parent ? parent->WorldRotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    object.transform.localRotation = glm::normalize(glm::inverse(above) * turned);
+    object.TransformChanged();
 }
 
 } // namespace qz

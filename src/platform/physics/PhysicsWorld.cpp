@@ -130,7 +130,7 @@ private:
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
-    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+    : engine_(engine), world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
       listener_(std::make_unique<ContactListener>(*this)) {
     assert(!g_world && "only one PhysicsWorld may exist at a time");
     g_world = this;
@@ -305,17 +305,23 @@ void PhysicsWorld::StepWorld(float dt) {
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
-    // Components queued for destruction leave now, not at the end of the frame.
-    std::vector<Collider*> leavingColliders;
-    for (Collider* c : colliders_)
-        if (!c->ActiveAndEnabled()) leavingColliders.push_back(c);
-    for (Collider* c : leavingColliders)
-        RemoveCollider(*c);
-    std::vector<Rigidbody2D*> leavingBodies;
-    for (Rigidbody2D* rb : bodies_)
-        if (!rb->ActiveAndEnabled()) leavingBodies.push_back(rb);
-    for (Rigidbody2D* rb : leavingBodies)
-        RemoveBody(*rb);
+    // Nothing here moves an object: each parent's matrix is checked once for all its children.
+    SettledTransforms settled;
+    // Components queued for destruction leave now, not at the end of the frame. Only a Destroy
+    // marks a member without its OnDisable, so the lists are looked through after one.
+    if (engine_.destructionsQueued() != destructionsChecked_) {
+        destructionsChecked_ = engine_.destructionsQueued();
+        std::vector<Collider*> leavingColliders;
+        for (Collider* c : colliders_)
+            if (!c->ActiveAndEnabled()) leavingColliders.push_back(c);
+        for (Collider* c : leavingColliders)
+            RemoveCollider(*c);
+        std::vector<Rigidbody2D*> leavingBodies;
+        for (Rigidbody2D* rb : bodies_)
+            if (!rb->ActiveAndEnabled()) leavingBodies.push_back(rb);
+        for (Rigidbody2D* rb : leavingBodies)
+            RemoveBody(*rb);
+    }
 
     for (Rigidbody2D* rb : bodies_)
         SyncBody(*rb, dt);
@@ -421,10 +427,11 @@ bool PhysicsWorld::SameAsLastSync(const Collider& c) const {
         c.gameObject().WorldMatrix(stamp);
         return stamp == s.stamp;
     }
-    // Its object's first Rigidbody2D is still its body, in the world, so FindAttachedBody would
-    // give that body again; the shape comes from the object's scale and the collider's settings.
+    // No body has joined or left, so its object's first Rigidbody2D is still its body, in the
+    // world (one destroyed has left before this), and FindAttachedBody would give that body again;
+    // the shape comes from the object's scale and the collider's settings.
     const Rigidbody2D* rb = c.attached_;
-    return rb && rb->body_ && built.body == rb->body_ && c.gameObject().GetComponent<Rigidbody2D>() == rb &&
+    return rb && s.bodiesVersion == bodiesVersion_ && built.body == rb->body_ &&
            SameBits(s.scale, rb->frame_.scale);
 }
 
@@ -535,6 +542,8 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::WriteBackAfterStep() {
+    // Placing an object reports itself (PlaceInPlane), so the parents are checked once here too.
+    SettledTransforms settled;
     // Until an object with children (or one with two bodies) is placed, every body's object is
     // where the sync before the step found it, so its frame from then stands.
     bool placedAParent = bodiesShareAnObject_;

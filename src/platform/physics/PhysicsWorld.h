@@ -128,6 +128,7 @@ private:
     static bool HasDynamicBody(const Collider& a, const Collider& b);
     static PairKey KeyOf(const Collider& a, const Collider& b);
 
+    Engine& engine_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactListener> listener_;
     std::vector<Rigidbody2D*> bodies_; // in the order they joined
@@ -143,6 +144,9 @@ private:
     // above still has none.
     uint64_t bodiesVersion_ = 1;
     uint64_t layoutChecked_ = 0;
+    // The engine's destructionsQueued() when the world last looked for members marked destroyed:
+    // the others leave through their OnDisable at once.
+    uint64_t destructionsChecked_ = 0;
     bool movingRechecks_ = false;      // a pair to test again may have a dynamic body
     bool bodiesShareAnObject_ = false; // two Rigidbody2D in the world on one object, ever
     std::map<PairKey, Touching> touching_;

@@ -25,10 +25,6 @@ void Rigidbody2D::OnDestroy() {
     OnDisable();
 }
 
-Rigidbody2D::Applied Rigidbody2D::Wanted() const {
-    return {bodyType, gravityScale, mass, linearDamping, angularDamping, fixedRotation, sleepingAllowed};
-}
-
 glm::vec2 Rigidbody2D::velocity() const {
     if (!body_) return savedVelocity_;
     const b2Vec2 v = body_->GetLinearVelocity();

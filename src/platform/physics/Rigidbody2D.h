@@ -83,7 +83,9 @@ private:
         bool fixedRotation = false, sleepingAllowed = true;
         bool operator==(const Applied&) const = default;
     };
-    Applied Wanted() const;
+    Applied Wanted() const {
+        return {bodyType, gravityScale, mass, linearDamping, angularDamping, fixedRotation, sleepingAllowed};
+    }
 
     b2Body* body_ = nullptr;
     Applied applied_;

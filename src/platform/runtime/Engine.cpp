@@ -64,6 +64,7 @@ void Engine::Destroy(GameObject& object) {
     }
     destroyQueue_.push_back(&object);
     destroyedSinceFlush_ = true;
+    ++destructionsQueued_;
 }
 
 void Engine::Destroy(Component& component) {
@@ -72,6 +73,7 @@ void Engine::Destroy(Component& component) {
     component.object_->ForgetLookups();
     componentDestroyQueue_.push_back(&component);
     destroyedSinceFlush_ = true;
+    ++destructionsQueued_;
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {

@@ -106,6 +106,9 @@ public:
     // Queues the object (and its children) for destruction at the end of the frame.
     void Destroy(GameObject& object);
     void Destroy(Component& component);
+    // Counts the Destroy calls that queued something: until it moves, no component has been
+    // marked destroyed while it still takes part (enabled, on an active object).
+    uint64_t destructionsQueued() const { return destructionsQueued_; }
     void DontDestroyOnLoad(GameObject& object);
     const std::vector<GameObject*>& roots() const { return roots_; }
     // Every object in hierarchy order, roots first, then depth first.
@@ -232,6 +235,7 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     bool destroyedSinceFlush_ = false; // an object or component was marked since the last flush
+    uint64_t destructionsQueued_ = 0;
     int buildDepth_ = 0;
 
     struct PromisedField {

@@ -9,6 +9,21 @@
 #include "platform/runtime/Engine.h"
 
 namespace qz {
+namespace {
+
+uint64_t g_lastSettled = 0;
+uint64_t g_settled = 0; // the open SettledTransforms stretch, 0 when none is
+
+} // namespace
+
+SettledTransforms::SettledTransforms() {
+    assert(g_settled == 0 && "SettledTransforms stretches do not nest");
+    g_settled = ++g_lastSettled;
+}
+
+SettledTransforms::~SettledTransforms() {
+    g_settled = 0;
+}
 
 GameObject::GameObject(Engine& engine, std::string objectName)
     : name(std::move(objectName)), engine_(engine) {}
@@ -83,11 +98,16 @@ void GameObject::SetAsLastSibling() {
 
 const glm::mat4& GameObject::WorldMatrix(uint64_t& stamp) const {
     static_assert(sizeof(Transform) == 10 * sizeof(float), "Transform is compared as plain bytes");
+    if (g_settled != 0 && world_.settled == g_settled) {
+        stamp = world_.stamp;
+        return world_.matrix;
+    }
     uint64_t parentStamp = 0;
     const glm::mat4* parentMatrix = parent_ ? &parent_->WorldMatrix(parentStamp) : nullptr;
     if (world_.stamp == 0 || world_.parentStamp != parentStamp ||
         std::memcmp(&world_.local, &transform, sizeof(Transform)) != 0)
         ComputeWorld(parentMatrix, parentStamp);
+    world_.settled = g_settled;
     stamp = world_.stamp;
     return world_.matrix;
 }
@@ -129,6 +149,42 @@ void GameObject::SetWorldPosition(const glm::vec3& p) {
         return;
     }
     transform.localPosition = glm::vec3(parent_->WorldInverse() * glm::vec4(p, 1.0f));
+}
+
+void GameObject::RefreshRotation() const {
+    // The same stamp means the same local transforms all the way up, so the same product.
+    uint64_t stamp;
+    WorldMatrix(stamp);
+    if (world_.rotationStamp == stamp) return;
+    const glm::quat identity{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat q = identity;
+    bool unturned = true;
+    for (const GameObject* o = this; o; o = o->parent_) {
+        q = o->transform.localRotation * q;
+        unturned = unturned && o->transform.localRotation == identity;
+    }
+    world_.rotation = q;
+    world_.unturned = unturned;
+    world_.rotationStamp = stamp;
+}
+
+const glm::quat& GameObject::WorldRotation() const {
+    RefreshRotation();
+    return world_.rotation;
+}
+
+bool GameObject::UnturnedChain() const {
+    RefreshRotation();
+    return world_.unturned;
+}
+
+void GameObject::TransformChanged() const {
+    if (g_settled == 0) return;
+    // What lies below was checked against this object's old matrix: a new stretch checks all again.
+    if (children_.empty())
+        world_.settled = 0;
+    else
+        g_settled = ++g_lastSettled;
 }
 
 float GameObject::WorldAngleZ() const {

@@ -53,7 +53,16 @@ public:
     const glm::mat4& WorldMatrix(uint64_t& stamp) const;
     glm::vec3 WorldPosition() const;
     void SetWorldPosition(const glm::vec3& p);
+    // Inside a SettledTransforms stretch, the code that opened it calls this right after it
+    // changed this object's transform; elsewhere it does nothing.
+    void TransformChanged() const;
     float WorldAngleZ() const;
+    // The local rotations from this object up to the root composed (each parent's on the left of
+    // what lies below it), kept while the world matrix keeps its stamp.
+    const glm::quat& WorldRotation() const;
+    // This object and every parent have exactly the identity as their local rotation (kept
+    // as WorldRotation is).
+    bool UnturnedChain() const;
     glm::vec3 WorldScale() const;
 
     // --- Components
@@ -134,7 +143,12 @@ private:
         glm::mat4 matrix{1.0f};
         uint64_t inverseStamp = 0; // the stamp `inverse` was taken at
         glm::mat4 inverse{1.0f};
+        uint64_t settled = 0;       // the SettledTransforms stretch the matrix was last checked in
+        uint64_t rotationStamp = 0; // the stamp `rotation` was taken at
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool unturned = true; // every local rotation composed into `rotation` is the identity
     };
+    void RefreshRotation() const;
 
     // What GetComponent found (or not) by type, so the UI and physics, which ask every frame,
     // pay for the dynamic_casts once.
@@ -153,6 +167,18 @@ private:
     std::vector<std::shared_ptr<Component>> components_;
     mutable std::vector<Lookup> lookups_;
     mutable WorldCache world_;
+};
+
+// A stretch of engine code in which no transform changes but those it reports with
+// GameObject::TransformChanged (the physics between a step's reads and writes): a world matrix
+// checked once in it holds to its end, so the many objects under one parent check that parent
+// once. One at a time; game code never runs inside one.
+class SettledTransforms {
+public:
+    SettledTransforms();
+    ~SettledTransforms();
+    SettledTransforms(const SettledTransforms&) = delete;
+    SettledTransforms& operator=(const SettledTransforms&) = delete;
 };
 
 } // namespace qz

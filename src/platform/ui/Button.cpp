@@ -1,26 +1,39 @@
 #include "platform/ui/Button.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 
 namespace qz {
+namespace {
+
+// The buttons between OnEnable and OnDisable, in the order they came (one engine at a time).
+std::vector<Button*>& LiveButtons() {
+    static std::vector<Button*> live;
+    return live;
+}
+
+} // namespace
 
 void Button::OnEnable() {
+    LiveButtons().push_back(this);
     UpdateTint();
 }
 
 void Button::OnDisable() {
+    std::erase(LiveButtons(), this);
     pressed_ = false;
     UpdateTint();
 }
 
-void Button::OnFrame() {
-    if (interactable == tintedInteractable_ &&
-        CanvasGroup::InteractionVersion(engine()) == tintedGroupsVersion_)
-        return;
-    UpdateTint();
+void Button::RefreshTints(const Engine& engine) {
+    const uint64_t groups = CanvasGroup::InteractionVersion(engine);
+    for (Button* b : LiveButtons())
+        if (b->interactable != b->tintedInteractable_ || b->tintedGroupsVersion_ != groups) b->UpdateTint();
 }
 
 void Button::Describe(nlohmann::ordered_json& out) const {

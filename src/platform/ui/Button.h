@@ -3,7 +3,8 @@
 // while it is interactable (its own flag and every canvas group above it). While held its target
 // graphic (the graphic on the same object unless set) takes `pressedColor`; when not interactable,
 // `disabledColor`. The tint is worked out again only when something it depends on changed: the
-// press, the button's own flag or activation, or a canvas group's interaction settings.
+// press, the button's own flag or activation, or a canvas group's interaction settings. The UI
+// looks for such changes once a frame over all live buttons (RefreshTints), not in a hook of each.
 
 #include <functional>
 #include <string>
@@ -29,7 +30,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnFrame() override;
     void Describe(nlohmann::ordered_json& out) const override;
 
     ClickEvent onClick;
@@ -47,6 +47,10 @@ public:
     void OnPointerDown(PointerEventData&) override;
     void OnPointerUp(PointerEventData&) override;
     void OnPointerClick(PointerEventData&) override;
+
+    // Tints again every live button whose own flag or canvas groups changed since its last tint;
+    // the UI calls it once a frame.
+    static void RefreshTints(const Engine& engine);
 
 private:
     Graphic* Target() const;

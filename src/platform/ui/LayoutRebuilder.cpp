@@ -16,6 +16,8 @@ uint64_t g_passes = 0;
 
 // The winning opinion among the object's layout sources, or `fallback`.
 template <class Get> float Property(const RectTransform& rect, Get get, float fallback) {
+    // Most objects have no source at all: the kept lookup says so without a cast per component.
+    if (!rect.gameObject().GetComponent<LayoutSource>()) return fallback;
     float best = fallback;
     int bestPriority = -1;
     for (const auto& c : rect.gameObject().components()) {
@@ -38,8 +40,9 @@ void Visit(RectTransform& rect, Axis axis) {
     GameObject& go = rect.gameObject();
     if (!go.activeInHierarchy() || go.destroyed()) return;
     const auto& comps = go.components();
-    // Self controllers size this object before its group places the children.
-    for (int pass = 0; pass < 2; ++pass) {
+    // Self controllers size this object before its group places the children. Most objects have
+    // none: the kept lookup says so without a cast per component.
+    for (int pass = 0; pass < 2 && go.GetComponent<LayoutController>(); ++pass) {
         for (size_t i = 0; i < comps.size(); ++i) {
             Component* c = comps[i].get();
             auto* ctl = dynamic_cast<LayoutController*>(c);

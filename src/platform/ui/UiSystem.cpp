@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Fonts.h"
@@ -90,6 +91,7 @@ void UiSystem::PollEvents() {
 }
 
 void UiSystem::Animate(float) {
+    Button::RefreshTints(engine_);
     LayoutRebuilder::RebuildIfDirty(engine_);
 }
 

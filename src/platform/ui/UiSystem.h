@@ -2,8 +2,9 @@
 // The UI's part of the frame. In the event phase (PollEvents) it reads the pointer that the
 // input backends wrote this frame (so it must be added to the engine after them), hit-tests the
 // canvases from the top (the last drawn first) and delivers press, release, click and drag
-// events (see PointerEvents.h). In the tween phase (Animate) it runs the layout pass if anything
-// changed, so sizes are current in headless runs that never draw.
+// events (see PointerEvents.h). In the tween phase (Animate) it tints again the buttons whose
+// interaction changed and runs the layout pass if anything changed, so sizes are current in
+// headless runs that never draw.
 //
 // A graphic takes a hit when it is a raycast target, its rectangle holds the point, every mask
 // above it holds the point (a cut-out, drawn outside its mask, is hit only outside it) and no

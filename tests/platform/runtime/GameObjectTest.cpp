@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/runtime/Engine.h"
@@ -21,6 +23,22 @@ glm::mat4 Fresh(const GameObject& o) {
     for (const GameObject* p = o.parent(); p; p = p->parent())
         m = p->transform.LocalMatrix() * m;
     return m;
+}
+
+// The local rotations up the chain composed afresh, each parent's on the left.
+glm::quat FreshRotation(const GameObject& o) {
+    glm::quat q = o.transform.localRotation;
+    for (const GameObject* p = o.parent(); p; p = p->parent())
+        q = p->transform.localRotation * q;
+    return q;
+}
+
+void ExpectFresh(const GameObject& o, const std::string& what) {
+    const glm::mat4 kept = o.LocalToWorld();
+    const glm::mat4 fresh = Fresh(o);
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row)
+            EXPECT_NEAR(kept[col][row], fresh[col][row], 1e-5f) << what << " [" << col << "][" << row << "]";
 }
 
 } // namespace
@@ -69,7 +87,49 @@ TEST(GameObjectWorldMatrix, EveryChangeUpTheChainShowsAtOnce) {
         const glm::vec3 p = leaf.WorldPosition();
         EXPECT_NEAR(p.x, fresh[3].x, 1e-5f) << c.name;
         EXPECT_NEAR(p.y, fresh[3].y, 1e-5f) << c.name;
+        const glm::quat turn = leaf.WorldRotation();
+        const glm::quat freshTurn = FreshRotation(leaf);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(turn[i], freshTurn[i], 1e-6f) << c.name << " rotation [" << i << "]";
+        bool unturned = true;
+        for (const GameObject* o = &leaf; o; o = o->parent())
+            unturned = unturned && o->transform.localRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        EXPECT_EQ(leaf.UnturnedChain(), unturned) << c.name;
+        (void)leaf.WorldRotation(); // kept for the next change
     }
+}
+
+TEST(GameObjectWorldMatrix, InASettledStretchAReportedChangeShowsBelowItToo) {
+    Engine e;
+    GameObject& top = e.CreateObject("top");
+    GameObject& mid = e.CreateObject("mid", &top);
+    GameObject& leaf = e.CreateObject("leaf", &mid);
+    GameObject& sibling = e.CreateObject("sibling", &mid);
+    leaf.transform.localPosition = {1.0f, 0.0f, 0.0f};
+    sibling.transform.localPosition = {0.0f, 2.0f, 0.0f};
+    {
+        SettledTransforms settled;
+        ExpectFresh(leaf, "first look");
+        ExpectFresh(sibling, "first look");
+        // A parent moved and said so: both children see it, though they were checked before.
+        mid.transform.localPosition.x += 3.0f;
+        mid.transform.SetLocalAngleZ(90.0f);
+        mid.TransformChanged();
+        ExpectFresh(leaf, "the parent moved");
+        ExpectFresh(sibling, "the parent moved");
+        EXPECT_NEAR(leaf.WorldRotation().z, FreshRotation(leaf).z, 1e-6f);
+        // A leaf moved and said so: it sees it, its sibling keeps its place.
+        leaf.SetWorldPosition({-2.0f, 5.0f, 0.0f});
+        leaf.TransformChanged();
+        EXPECT_NEAR(leaf.WorldPosition().x, -2.0f, 1e-5f);
+        EXPECT_NEAR(leaf.WorldPosition().y, 5.0f, 1e-5f);
+        ExpectFresh(leaf, "the leaf moved");
+        ExpectFresh(sibling, "the leaf moved");
+    }
+    // Once the stretch is over, any change shows again without being reported.
+    top.transform.localPosition.y = -4.0f;
+    ExpectFresh(leaf, "after the stretch");
+    ExpectFresh(sibling, "after the stretch");
 }
 
 TEST(GameObjectComponents, AComponentAddedOrRemovedIsFoundOrNotAtOnce) {
