@@ -51,12 +51,19 @@ const char* AudioEventKindName(AudioEventKind kind) {
     return "play";
 }
 
-AudioSystem::AudioSystem(Engine& engine, std::string assetDir)
+AudioSystem::AudioSystem(Engine& engine, std::string assetDir, AudioStart start)
     : engine_(engine), assetDir_(std::move(assetDir)) {
     assert(!g_current && "only one AudioSystem may exist at a time");
     g_current = this;
     engine_.AddSystem(this, SystemOrder::Audio);
+    if (start == AudioStart::AfterFirstFrame)
+        pending_ = true;
+    else
+        OpenDevice();
+}
 
+void AudioSystem::OpenDevice() {
+    pending_ = false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning("no audio device ({}); the game plays silently", SDL_GetError());
         return;
@@ -71,10 +78,21 @@ AudioSystem::AudioSystem(Engine& engine, std::string assetDir)
     Mix_QuerySpec(&frequency_, &format, &channelsPerFrame_);
     bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
     meterable_ = format == AUDIO_S16SYS;
-    channelInUse_.assign(size_t(Mix_AllocateChannels(kFirstChannels)), false);
+    // Channels handed out while the device was closed are kept.
+    const int wanted = int(std::max<size_t>(kFirstChannels, channelInUse_.size()));
+    channelInUse_.resize(size_t(Mix_AllocateChannels(wanted)), false);
     Mix_SetPostMix(&AudioSystem::PostMix, this);
     Log::Info("audio: {} Hz, {} channels, driver {}", frequency_, channelsPerFrame_,
               SDL_GetCurrentAudioDriver());
+    for (auto& [path, clip] : clips_) {
+        if (clip.chunk || clip.file.empty()) continue;
+        clip.chunk = Mix_LoadWAV(clip.file.c_str());
+        if (!clip.chunk)
+            Log::Warning("sound \"{}\" cannot be read: {}; it plays nothing", path, Mix_GetError());
+        ShrinkToFit(clip.chunk);
+    }
+    for (AudioSource* s : sources_)
+        s->StartVoices();
 }
 
 AudioSystem::~AudioSystem() {
@@ -114,6 +132,7 @@ const AudioClip* AudioSystem::Clip(const std::string& path) {
 
     AudioClip clip;
     clip.path = path;
+    clip.file = file;
     if (open_) {
         clip.chunk = Mix_LoadWAV(file.c_str());
         if (!clip.chunk) return miss(std::string("cannot be read: ") + Mix_GetError());
@@ -138,6 +157,8 @@ const AudioClip* AudioSystem::AddClip(const std::string& path, const std::vector
                                       int channels) {
     if (auto it = clips_.find(path); it != clips_.end()) return &it->second;
     if (samples.empty() || rate <= 0 || channels <= 0) return nullptr;
+    // The samples are not kept: the mixer has to take them now.
+    if (pending_) OpenDevice();
     AudioClip clip;
     clip.path = path;
     clip.seconds = double(samples.size()) / double(channels) / double(rate);
@@ -238,6 +259,8 @@ void AudioSystem::Record(AudioEvent event) {
 // --- The frame
 
 void AudioSystem::PollEvents() {
+    // The second frame: the first has been drawn.
+    if (pending_ && engine_.time.frameCount > 1) OpenDevice();
     double dt = engine_.time.unscaledDeltaTime;
     for (AudioSource* s : sources_)
         s->Advance(dt);
