@@ -296,3 +296,14 @@ TEST(AssetgenTest, TheAtlasHoldsEveryToppingAndIconAsDrawnOnItsOwn) {
     for (auto& [page, sheet] : sheets)
         SDL_FreeSurface(sheet);
 }
+
+// The game's first frame shows the loading screen: it decodes the screen's own small pictures,
+// not a page of the menu's pieces that a piece of it would sit on.
+TEST(AssetgenTest, TheLoadingScreensPiecesAreOnNoPage) {
+    std::ifstream in(kAssets + "/atlas.json");
+    ASSERT_TRUE(in) << "no atlas.json";
+    const nlohmann::json atlas = nlohmann::json::parse(in);
+    for (const char* path : {"ui/loading_bg", "ui/loading_bar_back", "ui/loading_bar_fill"})
+        EXPECT_FALSE(atlas["pictures"].contains(path)) << path;
+    EXPECT_TRUE(atlas["pictures"].contains("ui/overlay_dim")) << "the other small pieces stay on their page";
+}
