@@ -25,6 +25,8 @@ struct Mix_Chunk;
 
 namespace qz {
 
+struct MixerCalls;
+
 class AudioSource;
 
 // A loaded sound.
@@ -111,8 +113,9 @@ private:
 
     Engine& engine_;
     std::string assetDir_;
-    bool sdlAudio_ = false; // the SDL audio subsystem was started here
-    bool pending_ = false;  // the device opens after the first frame
+    bool sdlAudio_ = false;             // the SDL audio subsystem was started here
+    bool pending_ = false;              // the device opens after the first frame
+    const MixerCalls* mixer_ = nullptr; // the mixer's calls, once its library is open
     bool open_ = false;
     int frequency_ = 0;
     int channelsPerFrame_ = 0;
