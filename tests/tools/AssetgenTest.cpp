@@ -311,8 +311,8 @@ TEST(AssetgenTest, TheLoadingScreensPiecesAreOnNoPage) {
 // What the first frame shows also comes as QOI, which the game reads first: it must be the very
 // picture of the PNG beside it, pixel for pixel.
 TEST(AssetgenTest, TheLoadingScreensQuickCopiesAreItsPicturesExactly) {
-    for (const char* path :
-         {"ui/loading_bg", "half/ui/loading_bg", "ui/loading_bar_back", "ui/loading_bar_fill"}) {
+    for (const char* path : {"ui/loading_bg", "half/ui/loading_bg", "ui/loading_bar_back",
+                             "ui/loading_bar_fill", "half/ui/loading_bar_back", "half/ui/loading_bar_fill"}) {
         SCOPED_TRACE(path);
         SDL_Surface* png = LoadRgba(kAssets + "/" + path + ".png");
         SDL_Surface* qoi = LoadRgba(kAssets + "/" + path + ".qoi");

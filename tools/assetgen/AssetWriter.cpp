@@ -52,7 +52,9 @@ void AssetWriter::Picture(const std::string& path, const Canvas& canvas) {
     Save(path, canvas);
     if (!Ok()) return;
     atlas_.Add(path, canvas);
-    if (canvas.Width() * canvas.Height() < kHalfCopyFrom) return;
+    // The loading screen's small pieces too: scaled down as they load they would lose the fine
+    // outline the area-averaged copy keeps.
+    if (canvas.Width() * canvas.Height() < kHalfCopyFrom && !ShownInTheFirstFrame(path)) return;
     const int w = (canvas.Width() + 1) / 2, h = (canvas.Height() + 1) / 2;
     Canvas half(w, h);
     half.Draw(canvas, {0.0f, 0.0f}, {float(w), float(h)});

@@ -18,7 +18,7 @@ public:
 
     // Pictures of at least this many pixels also get a copy at half their size, for screens of
     // half the density or less (a 540 x 960 window): it spares decoding the whole picture only to
-    // scale it down at once.
+    // scale it down at once. The loading screen's pictures all have one.
     static constexpr int kHalfCopyFrom = 512 * 512;
 
     // Saves `canvas` as <out>/<path>.png (and a large one also at half size as
