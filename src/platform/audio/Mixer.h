@@ -10,19 +10,20 @@
 
 namespace qz {
 
+// Typed as the library declares them.
 struct MixerCalls {
-    int (*OpenAudio)(int frequency, Uint16 format, int channels, int chunkSize);
-    int (*QuerySpec)(int* frequency, Uint16* format, int* channels);
-    int (*AllocateChannels)(int count);
-    void (*SetPostMix)(void (*mix)(void* user, Uint8* stream, int len), void* user);
-    Mix_Chunk* (*LoadWAV_RW)(SDL_RWops* source, int freeSource);
-    void (*FreeChunk)(Mix_Chunk* chunk);
-    int (*PlayChannelTimed)(int channel, Mix_Chunk* chunk, int loops, int ticks);
-    int (*HaltChannel)(int channel);
-    void (*Pause)(int channel);
-    void (*Resume)(int channel);
-    int (*Volume)(int channel, int volume);
-    void (*CloseAudio)();
+    decltype(&Mix_OpenAudio) OpenAudio;
+    decltype(&Mix_QuerySpec) QuerySpec;
+    decltype(&Mix_AllocateChannels) AllocateChannels;
+    decltype(&Mix_SetPostMix) SetPostMix;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW;
+    decltype(&Mix_FreeChunk) FreeChunk;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed;
+    decltype(&Mix_HaltChannel) HaltChannel;
+    decltype(&Mix_Pause) Pause;
+    decltype(&Mix_Resume) Resume;
+    decltype(&Mix_Volume) Volume;
+    decltype(&Mix_CloseAudio) CloseAudio;
 };
 
 // The calls, the library opened at the first call and kept for the run; null, with `error` set,
