@@ -7,9 +7,10 @@ set(stage "${OUT}/data-stage")
 file(REMOVE_RECURSE "${stage}")
 file(MAKE_DIRECTORY "${stage}/main/assets" "${stage}/main/fonts" "${stage}/video/assets")
 # Not the half-size copies either: a phone's screen draws at nearly full density, and they would
-# add a quarter to the download (without half.json the game scales a picture as it loads).
+# add a quarter to the download (without half.json the game scales a picture as it loads). Nor the
+# QOI copies of the loading screen's pictures: the page's image library reads their PNGs.
 file(COPY "${ASSETS}/" DESTINATION "${stage}/main/assets" PATTERN ".stamp" EXCLUDE PATTERN "video" EXCLUDE
-     PATTERN "half" EXCLUDE PATTERN "half.json" EXCLUDE)
+     PATTERN "half" EXCLUDE PATTERN "half.json" EXCLUDE PATTERN "*.qoi" EXCLUDE)
 if(EXISTS "${ASSETS}/video")
   file(COPY "${ASSETS}/video" DESTINATION "${stage}/video/assets")
 endif()

@@ -90,7 +90,12 @@ App::App(const AppOptions& options, std::unique_ptr<qz::KeyValueStore> store,
     ui_ = std::make_unique<qz::UiSystem>(e);
     physics_ = std::make_unique<qz::PhysicsWorld>(e);
     e.AddSystem(physics_.get(), qz::SystemOrder::Physics);
-    audio_ = std::make_unique<qz::AudioSystem>(*engine_, qz::Pictures::AssetDir());
+    // A window shows its first frame before the sound device is opened; a recorded play opens it
+    // at once, as its headless replay does, so the two logs agree line for line.
+    const bool soundAfterFirstFrame = options_.window && !options_.recording;
+    audio_ = std::make_unique<qz::AudioSystem>(*engine_, qz::Pictures::AssetDir(),
+                                               soundAfterFirstFrame ? qz::AudioStart::AfterFirstFrame
+                                                                    : qz::AudioStart::Now);
     tweens_ = std::make_unique<qz::TweenSystem>(*engine_);
     animators_ = std::make_unique<qz::AnimatorSystem>(*engine_);
     if (renderer_) render_ = std::make_unique<qz::RenderSystem>(e, *renderer_);

@@ -7,6 +7,8 @@
 #include "content/Reminders.h"
 #include "core/GameHelper.h"
 #include "notify/NotificationSupport.h"
+#include "platform/device/Device.h"
+#include "platform/device/LocalNotifications.h"
 #include "platform/runtime/Log.h"
 #include "platform/storage/Prefs.h"
 
@@ -49,9 +51,13 @@ void NotificationManager::OnQuit() {
 }
 
 void NotificationManager::Init() {
-    NotificationSupport::CancelAllScheduledNotifications();
-    qz::Log::Info("Show notifi test onStart");
-    SendDayNotification();
+    // The schedule is replaced as a whole: one write rather than thirty, and a start cut short
+    // keeps the schedule it had.
+    qz::Device::Notifications().WriteTogether([this] {
+        NotificationSupport::CancelAllScheduledNotifications();
+        qz::Log::Info("Show notifi test onStart");
+        SendDayNotification();
+    });
     try {
         GetDayData();
     } catch (const std::exception& e) {

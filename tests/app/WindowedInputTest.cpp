@@ -8,13 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include "app/App.h"
 #include "app/Dump.h"
 #include "app/Script.h"
+#include "audio/SoundManager.h"
 #include "core/GameManager.h"
 #include "drink_scene/IngameManager.h"
 #include "platform/TempDir.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/WallClock.h"
@@ -231,4 +234,23 @@ TEST_F(Windowed, AScriptedPlayInAWindowTiltsFromItsSteps) {
     ASSERT_TRUE(RunScript(*app, script->steps, "", &error)) << error;
     Frames(*app, 60 * 12); // the fill, then the tilt
     EXPECT_EQ(app->Gravity(), glm::vec2(0, 20)) << "upside down, as the script holds it";
+}
+
+// The window's first frame is shown before the sound device opens; the music the boot starts in
+// the meantime sounds from the next frame on.
+TEST_F(Windowed, TheMusicSoundsOnceTheFirstFrameIsShown) {
+    app = OpenWindowed(data.Path(), iio.Path());
+    ASSERT_TRUE(app);
+    qz::AudioSystem* audio = qz::AudioSystem::Current();
+    ASSERT_TRUE(audio);
+    EXPECT_FALSE(audio->MixerOpen());
+    Frames(*app, 1);
+    EXPECT_FALSE(audio->MixerOpen()) << "the first frame does not wait for the device";
+    ASSERT_TRUE(SoundManager::ins);
+    qz::AudioSource& music = *SoundManager::ins->backgroundSound;
+    ASSERT_TRUE(FramesUntil(
+        *app, [&] { return music.isPlaying(); }, 60))
+        << "the boot starts the music";
+    EXPECT_TRUE(audio->MixerOpen());
+    EXPECT_EQ(Mix_Playing(music.channel()), 1) << "the music reaches the mixer";
 }

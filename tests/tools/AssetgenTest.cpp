@@ -296,3 +296,35 @@ TEST(AssetgenTest, TheAtlasHoldsEveryToppingAndIconAsDrawnOnItsOwn) {
     for (auto& [page, sheet] : sheets)
         SDL_FreeSurface(sheet);
 }
+
+// The game's first frame shows the loading screen: it decodes the screen's own small pictures,
+// not a page of the menu's pieces that a piece of it would sit on.
+TEST(AssetgenTest, TheLoadingScreensPiecesAreOnNoPage) {
+    std::ifstream in(kAssets + "/atlas.json");
+    ASSERT_TRUE(in) << "no atlas.json";
+    const nlohmann::json atlas = nlohmann::json::parse(in);
+    for (const char* path : {"ui/loading_bg", "ui/loading_bar_back", "ui/loading_bar_fill"})
+        EXPECT_FALSE(atlas["pictures"].contains(path)) << path;
+    EXPECT_TRUE(atlas["pictures"].contains("ui/overlay_dim")) << "the other small pieces stay on their page";
+}
+
+// What the first frame shows also comes as QOI, which the game reads first: it must be the very
+// picture of the PNG beside it, pixel for pixel.
+TEST(AssetgenTest, TheLoadingScreensQuickCopiesAreItsPicturesExactly) {
+    for (const char* path : {"ui/loading_bg", "half/ui/loading_bg", "ui/loading_bar_back",
+                             "ui/loading_bar_fill", "half/ui/loading_bar_back", "half/ui/loading_bar_fill"}) {
+        SCOPED_TRACE(path);
+        SDL_Surface* png = LoadRgba(kAssets + "/" + path + ".png");
+        SDL_Surface* qoi = LoadRgba(kAssets + "/" + path + ".qoi");
+        ASSERT_TRUE(png && qoi) << IMG_GetError();
+        ASSERT_EQ(qoi->w, png->w);
+        ASSERT_EQ(qoi->h, png->h);
+        int differing = 0;
+        for (int y = 0; y < png->h; ++y)
+            for (int x = 0; x < png->w; ++x)
+                differing += PixelAt(png, x, y) != PixelAt(qoi, x, y);
+        EXPECT_EQ(differing, 0);
+        SDL_FreeSurface(png);
+        SDL_FreeSurface(qoi);
+    }
+}

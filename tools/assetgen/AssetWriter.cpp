@@ -33,22 +33,33 @@ bool AssetWriter::PrepareFolder(const std::string& file) {
     return true;
 }
 
-void AssetWriter::Picture(const std::string& path, const Canvas& canvas) {
-    const std::string file = outDir_ + "/" + path + ".png";
-    if (!PrepareFolder(file)) return;
+bool AssetWriter::ShownInTheFirstFrame(const std::string& path) {
+    return path.rfind("ui/loading_", 0) == 0;
+}
+
+void AssetWriter::Save(const std::string& path, const Canvas& canvas) {
+    const std::string file = outDir_ + "/" + path;
+    if (!PrepareFolder(file + ".png")) return;
     std::string why;
-    if (!canvas.SavePng(file, why)) return Fail(file, why);
+    if (!canvas.SavePng(file + ".png", why)) return Fail(file + ".png", why);
     ++written_;
+    if (!ShownInTheFirstFrame(path.rfind("half/", 0) == 0 ? path.substr(5) : path)) return;
+    if (!canvas.SaveQoi(file + ".qoi", why)) return Fail(file + ".qoi", why);
+    ++written_;
+}
+
+void AssetWriter::Picture(const std::string& path, const Canvas& canvas) {
+    Save(path, canvas);
+    if (!Ok()) return;
     atlas_.Add(path, canvas);
-    if (canvas.Width() * canvas.Height() < kHalfCopyFrom) return;
+    // The loading screen's small pieces too: scaled down as they load they would lose the fine
+    // outline the area-averaged copy keeps.
+    if (canvas.Width() * canvas.Height() < kHalfCopyFrom && !ShownInTheFirstFrame(path)) return;
     const int w = (canvas.Width() + 1) / 2, h = (canvas.Height() + 1) / 2;
     Canvas half(w, h);
     half.Draw(canvas, {0.0f, 0.0f}, {float(w), float(h)});
-    const std::string halfFile = outDir_ + "/half/" + path + ".png";
-    if (!PrepareFolder(halfFile)) return;
-    if (!half.SavePng(halfFile, why)) return Fail(halfFile, why);
-    ++written_;
-    halfCopies_.push_back(path);
+    Save("half/" + path, half);
+    if (Ok()) halfCopies_.push_back(path);
 }
 
 void AssetWriter::WriteAtlas() {

@@ -18,12 +18,16 @@ public:
 
     // Pictures of at least this many pixels also get a copy at half their size, for screens of
     // half the density or less (a 540 x 960 window): it spares decoding the whole picture only to
-    // scale it down at once.
+    // scale it down at once. The loading screen's pictures all have one.
     static constexpr int kHalfCopyFrom = 512 * 512;
 
     // Saves `canvas` as <out>/<path>.png (and a large one also at half size as
-    // <out>/half/<path>.png), and keeps it for the atlas when it belongs on a page.
+    // <out>/half/<path>.png), and keeps it for the atlas when it belongs on a page. A picture the
+    // game's first frame shows is also saved as <path>.qoi, which the desktop game reads first: it
+    // decodes a few times faster than the PNG.
     void Picture(const std::string& path, const Canvas& canvas);
+    // The loading screen's pictures.
+    static bool ShownInTheFirstFrame(const std::string& path);
     // Writes the atlas pages of the pictures kept so far and atlas.json, then half.json, the list
     // of the pictures that have a half-size copy: {"pictures": ["ui/loading_bg", ...]}.
     void WriteAtlas();
@@ -41,6 +45,8 @@ public:
     int FilesWritten() const { return written_; }
 
 private:
+    // Writes <out>/<path>.png, and the QOI beside it when the first frame shows it.
+    void Save(const std::string& path, const Canvas& canvas);
     // Creates the folders above `file`; false (and the error recorded) when that fails.
     bool PrepareFolder(const std::string& file);
     void Fail(const std::string& file, const std::string& why);

@@ -10,6 +10,9 @@ std::string Atlas::PageOf(const std::string& path, int width, int height) {
     auto in = [&](const char* folder) { return path.rfind(folder, 0) == 0; };
     if (in("topping/") || in("topping_icon/")) return "atlas/toppings";
     if (in("icon/") || in("bg_icon/")) return "atlas/icons";
+    // The loading screen's pieces stand alone: the game's first frame decodes only what it shows,
+    // not a page of the menu's pieces.
+    if (in("ui/loading_")) return {};
     if (in("ui/") && width * height <= kLargestUiPiece && width < kPageWidth) return "atlas/ui";
     return {};
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Packs the small pictures drawn many at a time (toppings, their icons, the UI icons, the
-// background icons and the small UI pieces) into a few large pages, so the game draws a whole panel or cupful
-// from one texture. Each picture is still written on its own too; atlas.json says where each one lies:
+// background icons and the small UI pieces but the loading screen's) into a few large pages, so the game
+// draws a whole panel or cupful from one texture. Each picture is still written on its own too; atlas.json
+// says where each one lies:
 //   {"pages": {"atlas/toppings": [w, h], ...},
 //    "pictures": {"topping/0": ["atlas/toppings", x, y, w, h], ...}}   (pixels, y down)
 

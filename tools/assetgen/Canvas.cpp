@@ -1,5 +1,7 @@
 #include "Canvas.h"
 
+#include "QoiWriter.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -404,13 +406,13 @@ Color Canvas::At(int x, int y) const {
     return {d[0] / d[3], d[1] / d[3], d[2] / d[3], d[3]};
 }
 
-bool Canvas::SavePng(const std::string& path, std::string& error) const {
+std::vector<uint8_t> Canvas::Bytes(int& channels) const {
     // Plain rounding: a dither would hide faint banding but doubles the encoding time, and the
     // pastel gradients step by single levels that do not show.
     bool opaque = true;
     for (size_t i = 3; i < px_.size() && opaque; i += 4)
         opaque = px_[i] >= 0.999f;
-    const int channels = opaque ? 3 : 4;
+    channels = opaque ? 3 : 4;
     std::vector<uint8_t> bytes(size_t(width_) * height_ * channels);
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
@@ -423,6 +425,19 @@ bool Canvas::SavePng(const std::string& path, std::string& error) const {
                 o[k] = uint8_t(std::clamp(d[k] * scale, 0.0f, 255.0f) + 0.5f);
             if (!opaque) o[3] = uint8_t(std::min(255.0f, a * 255.0f + 0.5f));
         }
+    return bytes;
+}
+
+bool Canvas::SaveQoi(const std::string& path, std::string& error) const {
+    int channels = 4;
+    const std::vector<uint8_t> bytes = Bytes(channels);
+    return assetgen::SaveQoi(path, bytes, width_, height_, channels, error);
+}
+
+bool Canvas::SavePng(const std::string& path, std::string& error) const {
+    int channels = 4;
+    std::vector<uint8_t> bytes = Bytes(channels);
+    const bool opaque = channels == 3;
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), width_, height_, channels * 8, width_ * channels,
                                            opaque ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32);

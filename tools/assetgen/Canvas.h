@@ -103,10 +103,15 @@ public:
     // Straight RGBA at a pixel, for tests and resampling.
     Color At(int x, int y) const;
 
-    // Writes an 8-bit RGBA PNG; false (with `error` set) when the file cannot be written.
+    // Writes an 8-bit RGBA PNG (RGB when wholly opaque); false (with `error` set) when the file
+    // cannot be written.
     bool SavePng(const std::string& path, std::string& error) const;
+    // The same pixels as a QOI file, which decodes a few times faster.
+    bool SaveQoi(const std::string& path, std::string& error) const;
 
 private:
+    // Straight 8-bit RGBA, or RGB (`channels` 3) when every pixel is opaque.
+    std::vector<uint8_t> Bytes(int& channels) const;
     // Blends premultiplied `src` scaled by `cover` over pixel i.
     void Blend(size_t i, Color src, float cover) {
         const float a = src.a * cover;

@@ -213,6 +213,21 @@ void AudioSource::Advance(double dt) {
     }
 }
 
+void AudioSource::StartVoices() {
+    if (!system_) return;
+    // From the clip's beginning: a device opens within a frame of the sound's start.
+    auto start = [this](Voice& v, bool repeat) {
+        if (v.channel < 0 || !v.data) return;
+        v.appliedVolume = -1;
+        ApplyVolume(v);
+        system_->StartChannel(v.channel, *v.data, repeat);
+        if (paused_) system_->PauseChannel(v.channel);
+    };
+    if (playing_) start(main_, main_.startedLooping);
+    for (Voice& v : shots_)
+        start(v, false);
+}
+
 void AudioSource::Detach() {
     playing_ = false;
     paused_ = false;

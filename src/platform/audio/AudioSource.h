@@ -60,6 +60,8 @@ public:
     // --- For AudioSystem
     // Moves playback on by `dt` seconds of real time.
     void Advance(double dt);
+    // The audio device has just opened: what plays (or is paused) goes to its channels.
+    void StartVoices();
     // The system is going away: drop its channels and clips.
     void Detach();
 

@@ -1,7 +1,6 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cassert>
@@ -10,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/Mixer.h"
 #include "platform/runtime/Log.h"
 
 namespace qz {
@@ -51,30 +51,54 @@ const char* AudioEventKindName(AudioEventKind kind) {
     return "play";
 }
 
-AudioSystem::AudioSystem(Engine& engine, std::string assetDir)
+AudioSystem::AudioSystem(Engine& engine, std::string assetDir, AudioStart start)
     : engine_(engine), assetDir_(std::move(assetDir)) {
     assert(!g_current && "only one AudioSystem may exist at a time");
     g_current = this;
     engine_.AddSystem(this, SystemOrder::Audio);
+    if (start == AudioStart::AfterFirstFrame)
+        pending_ = true;
+    else
+        OpenDevice();
+}
 
+void AudioSystem::OpenDevice() {
+    pending_ = false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning("no audio device ({}); the game plays silently", SDL_GetError());
         return;
     }
     sdlAudio_ = true;
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
+    std::string why;
+    mixer_ = Mixer(why);
+    if (!mixer_) {
+        Log::Warning("no sound mixer ({}); the game plays silently", why);
+        return;
+    }
+    if (mixer_->OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
         Log::Warning("audio output could not be opened ({}); the game plays silently", Mix_GetError());
         return;
     }
     open_ = true;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency_, &format, &channelsPerFrame_);
+    mixer_->QuerySpec(&frequency_, &format, &channelsPerFrame_);
     bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
     meterable_ = format == AUDIO_S16SYS;
-    channelInUse_.assign(size_t(Mix_AllocateChannels(kFirstChannels)), false);
-    Mix_SetPostMix(&AudioSystem::PostMix, this);
+    // Channels handed out while the device was closed are kept.
+    const int wanted = int(std::max<size_t>(kFirstChannels, channelInUse_.size()));
+    channelInUse_.resize(size_t(mixer_->AllocateChannels(wanted)), false);
+    mixer_->SetPostMix(&AudioSystem::PostMix, this);
     Log::Info("audio: {} Hz, {} channels, driver {}", frequency_, channelsPerFrame_,
               SDL_GetCurrentAudioDriver());
+    for (auto& [path, clip] : clips_) {
+        if (clip.chunk || clip.file.empty()) continue;
+        clip.chunk = mixer_->LoadWAV_RW(SDL_RWFromFile(clip.file.c_str(), "rb"), 1);
+        if (!clip.chunk)
+            Log::Warning("sound \"{}\" cannot be read: {}; it plays nothing", path, Mix_GetError());
+        ShrinkToFit(clip.chunk);
+    }
+    for (AudioSource* s : sources_)
+        s->StartVoices();
 }
 
 AudioSystem::~AudioSystem() {
@@ -82,11 +106,11 @@ AudioSystem::~AudioSystem() {
         s->Detach();
     sources_.clear();
     if (open_) {
-        Mix_SetPostMix(nullptr, nullptr);
-        Mix_HaltChannel(-1);
+        mixer_->SetPostMix(nullptr, nullptr);
+        mixer_->HaltChannel(-1);
         for (auto& [path, clip] : clips_)
-            if (clip.chunk) Mix_FreeChunk(clip.chunk);
-        Mix_CloseAudio();
+            if (clip.chunk) mixer_->FreeChunk(clip.chunk);
+        mixer_->CloseAudio();
     }
     if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     engine_.RemoveSystem(this);
@@ -114,8 +138,9 @@ const AudioClip* AudioSystem::Clip(const std::string& path) {
 
     AudioClip clip;
     clip.path = path;
+    clip.file = file;
     if (open_) {
-        clip.chunk = Mix_LoadWAV(file.c_str());
+        clip.chunk = mixer_->LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
         if (!clip.chunk) return miss(std::string("cannot be read: ") + Mix_GetError());
         ShrinkToFit(clip.chunk);
         double bytesPerSecond = double(frequency_) * channelsPerFrame_ * bytesPerSample_;
@@ -138,6 +163,8 @@ const AudioClip* AudioSystem::AddClip(const std::string& path, const std::vector
                                       int channels) {
     if (auto it = clips_.find(path); it != clips_.end()) return &it->second;
     if (samples.empty() || rate <= 0 || channels <= 0) return nullptr;
+    // The samples are not kept: the mixer has to take them now.
+    if (pending_) OpenDevice();
     AudioClip clip;
     clip.path = path;
     clip.seconds = double(samples.size()) / double(channels) / double(rate);
@@ -166,7 +193,7 @@ const AudioClip* AudioSystem::AddClip(const std::string& path, const std::vector
         std::memcpy(&wav[36], "data", 4);
         put32(40, data);
         std::memcpy(&wav[44], samples.data(), data);
-        clip.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
+        clip.chunk = mixer_->LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
         if (!clip.chunk) {
             Log::Warning("sound \"{}\" cannot be taken by the mixer: {}; it plays nothing", path,
                          Mix_GetError());
@@ -194,7 +221,7 @@ int AudioSystem::AcquireChannel() {
             return int(i);
         }
     size_t grown = std::max<size_t>(kFirstChannels, channelInUse_.size() * 2);
-    if (open_) grown = size_t(Mix_AllocateChannels(int(grown)));
+    if (open_) grown = size_t(mixer_->AllocateChannels(int(grown)));
     size_t first = channelInUse_.size();
     channelInUse_.resize(grown, false);
     channelInUse_[first] = true;
@@ -209,24 +236,24 @@ void AudioSystem::ReleaseChannel(int channel) {
 
 void AudioSystem::StartChannel(int channel, const AudioClip& clip, bool loop) {
     if (!open_ || !clip.chunk) return;
-    if (Mix_PlayChannel(channel, clip.chunk, loop ? -1 : 0) < 0)
+    if (mixer_->PlayChannelTimed(channel, clip.chunk, loop ? -1 : 0, -1) < 0)
         Log::Warning("sound \"{}\" could not start: {}", clip.path, Mix_GetError());
 }
 
 void AudioSystem::HaltChannel(int channel) {
-    if (open_) Mix_HaltChannel(channel);
+    if (open_) mixer_->HaltChannel(channel);
 }
 
 void AudioSystem::PauseChannel(int channel) {
-    if (open_) Mix_Pause(channel);
+    if (open_) mixer_->Pause(channel);
 }
 
 void AudioSystem::ResumeChannel(int channel) {
-    if (open_) Mix_Resume(channel);
+    if (open_) mixer_->Resume(channel);
 }
 
 void AudioSystem::SetChannelVolume(int channel, float volume) {
-    if (open_) Mix_Volume(channel, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (open_) mixer_->Volume(channel, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 void AudioSystem::Record(AudioEvent event) {
@@ -238,6 +265,8 @@ void AudioSystem::Record(AudioEvent event) {
 // --- The frame
 
 void AudioSystem::PollEvents() {
+    // The second frame: the first has been drawn.
+    if (pending_ && engine_.time.frameCount > 1) OpenDevice();
     double dt = engine_.time.unscaledDeltaTime;
     for (AudioSource* s : sources_)
         s->Advance(dt);

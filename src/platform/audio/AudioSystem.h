@@ -8,6 +8,10 @@
 // dummy audio driver (SDL_AUDIODRIVER=dummy), which mixes in real time and discards the result.
 // When no audio device opens, one warning is written and everything goes on silently: sources
 // still start, end and report their state.
+//
+// A window opens the device after its first frame, so the first picture is not held back by the
+// device (a sound server can take tens of milliseconds to answer); what was asked to sound in the
+// meantime starts when it opens.
 
 #include <atomic>
 #include <cstdint>
@@ -21,13 +25,22 @@ struct Mix_Chunk;
 
 namespace qz {
 
+struct MixerCalls;
+
 class AudioSource;
 
 // A loaded sound.
 struct AudioClip {
     std::string path;           // resource path, "sound/pour"
+    std::string file;           // the WAV it is read from; empty for samples handed over (AddClip)
     Mix_Chunk* chunk = nullptr; // null while the mixer is closed
     double seconds = 0;         // length
+};
+
+// When the audio device is opened.
+enum class AudioStart {
+    Now,
+    AfterFirstFrame, // at the start of the second frame, or at once when samples are handed over
 };
 
 enum class AudioEventKind { Play, OneShot, Stop };
@@ -46,7 +59,8 @@ const char* AudioEventKindName(AudioEventKind kind); // "play", "oneShot", "stop
 
 class AudioSystem : public FrameSystem {
 public:
-    explicit AudioSystem(Engine& engine, std::string assetDir = QZ_ASSET_DIR);
+    explicit AudioSystem(Engine& engine, std::string assetDir = QZ_ASSET_DIR,
+                         AudioStart start = AudioStart::Now);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
@@ -54,8 +68,11 @@ public:
     // The system audio sources play through; null when none exists.
     static AudioSystem* Current();
 
-    // False when no audio device could be opened: playback is then tracked but silent.
+    // False when no audio device could be opened (or it is still to open): playback is then
+    // tracked but silent.
     bool MixerOpen() const { return open_; }
+    // The device is still to open (AudioStart::AfterFirstFrame).
+    bool OpenPending() const { return pending_; }
     // The clip at a resource path, loaded on first use; null (after one warning per path) when
     // it is missing or unreadable.
     const AudioClip* Clip(const std::string& path);
@@ -89,11 +106,16 @@ public:
     Engine& engine() const { return engine_; }
 
 private:
+    // Opens SDL's audio and the mixer; clips already read get the mixer's copy and what plays
+    // starts sounding.
+    void OpenDevice();
     static void PostMix(void* self, uint8_t* stream, int len);
 
     Engine& engine_;
     std::string assetDir_;
-    bool sdlAudio_ = false; // the SDL audio subsystem was started here
+    bool sdlAudio_ = false;             // the SDL audio subsystem was started here
+    bool pending_ = false;              // the device opens after the first frame
+    const MixerCalls* mixer_ = nullptr; // the mixer's calls, once its library is open
     bool open_ = false;
     int frequency_ = 0;
     int channelsPerFrame_ = 0;

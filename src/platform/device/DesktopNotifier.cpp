@@ -1,5 +1,7 @@
 #include "platform/device/DesktopNotifier.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -24,6 +26,68 @@ std::string SessionBusAddress() {
         if (std::filesystem::is_socket(socket, ec)) return "unix:path=" + socket;
     }
     return {};
+}
+
+// The calls of libnotify and of the GLib beneath it that a notification takes. The library is
+// opened by the worker at the first notification: with GIO and the picture loader it brings about
+// ten libraries that a start would otherwise resolve and that most runs never use.
+struct NotifyCalls {
+    decltype(&g_bus_get_sync) busGetSync;
+    decltype(&g_dbus_connection_call_sync) connectionCallSync;
+    decltype(&g_variant_new) variantNew;
+    decltype(&g_variant_get) variantGet;
+    decltype(&g_variant_unref) variantUnref;
+    decltype(&g_object_unref) objectUnref;
+    decltype(&g_clear_error) clearError;
+    decltype(&notify_is_initted) isInitted;
+    decltype(&notify_init) init;
+    decltype(&notify_uninit) uninit;
+    decltype(&notify_notification_new) notificationNew;
+    decltype(&notify_notification_show) notificationShow;
+};
+
+constexpr const char* kNotifyLibrary = "libnotify.so.4";
+
+template <class F> bool Take(void* library, const char* name, F& into) {
+    into = reinterpret_cast<F>(dlsym(library, name));
+    return into != nullptr;
+}
+
+// Null, with `error` set, when the library cannot be opened. Kept open for the run: GLib keeps
+// threads and types of its own once started.
+const NotifyCalls* Notify(std::string& error) {
+    struct Loaded {
+        NotifyCalls calls{};
+        std::string error;
+    };
+    static const Loaded loaded = [] {
+        Loaded l;
+        void* library = dlopen(kNotifyLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* why = dlerror();
+            l.error = std::string(kNotifyLibrary) + " cannot be loaded: " + (why ? why : "?");
+            return l;
+        }
+        NotifyCalls& c = l.calls;
+        // The GLib calls come from the libraries libnotify itself stands on.
+        const bool ok =
+            Take(library, "g_bus_get_sync", c.busGetSync) &&
+            Take(library, "g_dbus_connection_call_sync", c.connectionCallSync) &&
+            Take(library, "g_variant_new", c.variantNew) && Take(library, "g_variant_get", c.variantGet) &&
+            Take(library, "g_variant_unref", c.variantUnref) &&
+            Take(library, "g_object_unref", c.objectUnref) && Take(library, "g_clear_error", c.clearError) &&
+            Take(library, "notify_is_initted", c.isInitted) && Take(library, "notify_init", c.init) &&
+            Take(library, "notify_uninit", c.uninit) &&
+            Take(library, "notify_notification_new", c.notificationNew) &&
+            Take(library, "notify_notification_show", c.notificationShow);
+        if (!ok) l.error = std::string(kNotifyLibrary) + " lacks a call the game needs";
+        return l;
+    }();
+    if (!loaded.error.empty()) {
+        error = loaded.error;
+        return nullptr;
+    }
+    return &loaded.calls;
 }
 
 } // namespace
@@ -72,45 +136,52 @@ void DesktopNotifier::Work() {
         outcomes_.push_back(std::move(outcome));
     }
     lock.unlock();
-    if (notify_is_initted()) notify_uninit();
+    std::string unused;
+    if (const NotifyCalls* n = delivered_ ? Notify(unused) : nullptr; n && n->isInitted()) n->uninit();
 }
 
 DesktopNotifier::Outcome DesktopNotifier::Deliver(const Request& request) {
     std::string address = SessionBusAddress();
     if (address.empty()) return {request.title, false, "there is no session bus"};
+    std::string why;
+    const NotifyCalls* notify = Notify(why);
+    if (!notify) return {request.title, false, why};
+    delivered_ = true;
 
     GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    GDBusConnection* bus = notify->busGetSync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (!bus) {
-        std::string why = error ? error->message : "the session bus cannot be reached";
-        g_clear_error(&error);
+        why = error ? error->message : "the session bus cannot be reached";
+        notify->clearError(&error);
         return {request.title, false, why};
     }
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-        g_variant_new("(s)", "org.freedesktop.Notifications"), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE,
-        kProbeTimeoutMs, nullptr, &error);
-    g_object_unref(bus);
-    bool owned = false;
+    // A type string is the type itself (what G_VARIANT_TYPE checks and casts).
+    GVariant* reply = notify->connectionCallSync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                 "org.freedesktop.DBus", "NameHasOwner",
+                                                 notify->variantNew("(s)", "org.freedesktop.Notifications"),
+                                                 reinterpret_cast<const GVariantType*>("(b)"),
+                                                 G_DBUS_CALL_FLAGS_NONE, kProbeTimeoutMs, nullptr, &error);
+    notify->objectUnref(bus);
+    gboolean owned = false;
     if (reply) {
-        g_variant_get(reply, "(b)", &owned);
-        g_variant_unref(reply);
+        notify->variantGet(reply, "(b)", &owned);
+        notify->variantUnref(reply);
     }
     if (!owned) {
-        std::string why = error ? error->message : "no notification service is running";
-        g_clear_error(&error);
+        why = error ? error->message : "no notification service is running";
+        notify->clearError(&error);
         return {request.title, false, why};
     }
 
-    if (!notify_is_initted() && !notify_init(appName_.c_str()))
+    if (!notify->isInitted() && !notify->init(appName_.c_str()))
         return {request.title, false, "the notification library cannot start"};
     NotifyNotification* n =
-        notify_notification_new(request.title.c_str(), request.body.c_str(),
+        notify->notificationNew(request.title.c_str(), request.body.c_str(),
                                 request.iconFile.empty() ? nullptr : request.iconFile.c_str());
-    bool shown = notify_notification_show(n, &error);
-    std::string why = shown ? "" : (error ? error->message : "the service refused it");
-    g_clear_error(&error);
-    g_object_unref(G_OBJECT(n));
+    bool shown = notify->notificationShow(n, &error);
+    why = shown ? "" : (error ? error->message : "the service refused it");
+    notify->clearError(&error);
+    notify->objectUnref(n);
     return {request.title, shown, why};
 }
 

@@ -2,7 +2,8 @@
 // Shows notifications through the desktop's notification service (libnotify over the session
 // bus). A service that is missing or slow never holds up the game: the calls run on a worker
 // thread, only when a session bus is there to ask (never starting one), and each outcome is logged
-// on the main loop.
+// on the main loop. The worker opens libnotify at the first notification, so a run that shows none
+// never loads it.
 
 #include <condition_variable>
 #include <deque>
@@ -60,6 +61,7 @@ private:
     size_t outstanding_ = 0;
     bool stop_ = false;
     std::thread worker_;
+    bool delivered_ = false; // the worker opened libnotify (touched by the worker only)
     int shown_ = 0;
     int unanswered_ = 0;
 };

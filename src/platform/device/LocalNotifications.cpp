@@ -173,6 +173,24 @@ void LocalNotifications::CancelAll() {
     nextDue_ = INT64_MAX;
 }
 
+void LocalNotifications::WriteTogether(const std::function<void()>& changes) {
+    // Inside a write already open, the changes land with it.
+    if (!sqlite3_get_autocommit(db_)) return changes();
+    char* why = nullptr;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, &why) != SQLITE_OK) {
+        Log::Warning("Notifications: the changes are written one by one: {}", why ? why : "?");
+        sqlite3_free(why);
+        return changes();
+    }
+    changes();
+    if (sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, &why) == SQLITE_OK) return;
+    Log::Error("Notifications: the changes could not be kept, the schedule stays as it was: {}",
+               why ? why : "?");
+    sqlite3_free(why);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+    RefreshNextDue();
+}
+
 std::vector<ScheduledNotification> LocalNotifications::Scheduled() const {
     std::vector<ScheduledNotification> out;
     while (selectAll_.Step())

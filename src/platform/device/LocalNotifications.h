@@ -83,6 +83,10 @@ public:
     int Schedule(const LocalNotification& notification, const std::string& channelId);
     void Cancel(int id);
     void CancelAll();
+    // Runs `changes` (channels, schedules, cancels) as one write to the database: all of them
+    // land or none (a run cut short keeps the schedule it had), with one sync to the disk rather
+    // than one for each. Nothing else may write to the database meanwhile.
+    void WriteTogether(const std::function<void()>& changes);
 
     // What is scheduled, by fire time, then id.
     std::vector<ScheduledNotification> Scheduled() const;

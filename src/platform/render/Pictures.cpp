@@ -76,12 +76,21 @@ const std::vector<std::string>& Pictures::ArtDirs() {
     return state().artDirs;
 }
 
+bool Pictures::FromArt(const std::string& path) {
+    std::error_code ec;
+    for (const std::string& dir : state().artDirs)
+        if (std::filesystem::is_regular_file(dir + "/" + path + ".png", ec)) return true;
+    return false;
+}
+
 std::string Pictures::FileOf(const std::string& path) {
     std::error_code ec;
     for (const std::string& dir : state().artDirs) {
         std::string file = dir + "/" + path + ".png";
         if (std::filesystem::is_regular_file(file, ec)) return file;
     }
+    std::string quick = state().assetDir + "/" + path + ".qoi";
+    if (std::filesystem::is_regular_file(quick, ec)) return quick;
     return state().assetDir + "/" + path + ".png";
 }
 
@@ -123,25 +132,27 @@ SDL_Surface* Pictures::Load(const std::string& path) {
 
 SDL_Surface* Pictures::LoadForColours(const std::string& path) {
     const std::string half = "half/" + path;
-    if (!IsMade(path) && FileOf(path) == AssetDir() + "/" + path + ".png" && Exists(half)) return Load(half);
+    if (!IsMade(path) && FileOf(path).rfind(AssetDir() + "/", 0) == 0 && Exists(half)) return Load(half);
     return Load(path);
 }
 
-// Width and height from a PNG's header, without decoding the picture; empty when the file is
-// not a PNG that says so.
-static std::optional<glm::ivec2> PngHeaderSize(const std::string& file) {
+// Width and height from a PNG's or a QOI's header, without decoding the picture; empty when the
+// file is neither or does not say.
+static std::optional<glm::ivec2> HeaderSize(const std::string& file) {
     unsigned char h[24];
     std::FILE* f = std::fopen(file.c_str(), "rb");
     if (!f) return std::nullopt;
     size_t got = std::fread(h, 1, sizeof h, f);
     std::fclose(f);
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (got != sizeof h || std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0)
-        return std::nullopt;
     auto be32 = [&](int at) {
         return int(h[at]) << 24 | int(h[at + 1]) << 16 | int(h[at + 2]) << 8 | int(h[at + 3]);
     };
-    glm::ivec2 size{be32(16), be32(20)};
+    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    glm::ivec2 size{0};
+    if (got == sizeof h && std::memcmp(h, kPng, 8) == 0 && std::memcmp(h + 12, "IHDR", 4) == 0)
+        size = {be32(16), be32(20)};
+    else if (got >= 12 && std::memcmp(h, "qoif", 4) == 0)
+        size = {be32(4), be32(8)};
     if (size.x <= 0 || size.y <= 0) return std::nullopt;
     return size;
 }
@@ -151,7 +162,7 @@ glm::ivec2 Pictures::Size(const std::string& path) {
     if (auto it = sizes.find(path); it != sizes.end()) return it->second;
     // Headless runs ask for sizes of pictures they never draw: read the header only.
     if (Exists(path))
-        if (std::optional<glm::ivec2> header = PngHeaderSize(FileOf(path))) return sizes[path] = *header;
+        if (std::optional<glm::ivec2> header = HeaderSize(FileOf(path))) return sizes[path] = *header;
     glm::ivec2 size{kPlaceholderSize};
     if (SDL_Surface* s = Load(path)) {
         size = {s->w, s->h};

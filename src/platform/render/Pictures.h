@@ -3,6 +3,9 @@
 // that is missing or unreadable is replaced by a magenta placeholder, with one warning per path,
 // so a gap in the resources shows on screen instead of stopping the game.
 //
+// A generated picture may also come as QOI (<path>.qoi beside <path>.png, for what the first frame
+// shows): it decodes a few times faster, and is read where it is there.
+//
 // Real art replaces generated art: a picture found in an art folder (the first of them that has
 // it) wins over the generated picture of the same path.
 //
@@ -38,6 +41,8 @@ public:
     static const std::vector<std::string>& ArtDirs();
     // The file a picture is read from: its art override where one exists, else the generated one.
     static std::string FileOf(const std::string& path);
+    // The picture is read from an art folder rather than the generated ones.
+    static bool FromArt(const std::string& path);
 
     // A new 32-bit RGBA surface of the picture (or the placeholder); the caller frees it.
     static SDL_Surface* Load(const std::string& path);

@@ -67,8 +67,7 @@ constexpr float kHalfDensity = 0.5f;
 bool Textures::TakesHalfCopy(const std::string& path) const {
     if (density_ > kHalfDensity || !halfCopies_.contains(path)) return false;
     // Art that replaces the generated picture has no half-size copy.
-    return Pictures::ArtDirs().empty() ||
-           Pictures::FileOf(path) == Pictures::AssetDir() + "/" + path + ".png";
+    return Pictures::ArtDirs().empty() || !Pictures::FromArt(path);
 }
 
 SDL_Texture* Textures::Load(const std::string& path, bool fit) {
@@ -149,8 +148,7 @@ const Textures::AtlasPart* Textures::PartOf(const std::string& path) const {
     auto it = atlas_.find(path);
     if (it == atlas_.end()) return nullptr;
     // Art that replaces the generated picture is not on the page.
-    if (!Pictures::ArtDirs().empty() && Pictures::FileOf(path) != Pictures::AssetDir() + "/" + path + ".png")
-        return nullptr;
+    if (!Pictures::ArtDirs().empty() && Pictures::FromArt(path)) return nullptr;
     return &it->second;
 }
 

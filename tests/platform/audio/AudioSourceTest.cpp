@@ -342,3 +342,57 @@ TEST_F(AudioTest, SourceDestroyedBeforeItWasCreatedLeavesTheSystem) {
     RunFor(1.0f); // advancing a freed source would read freed memory
     EXPECT_EQ(Mix_Playing(-1), 0);
 }
+
+// A window opens the device after its first frame: what was asked to sound before then, a looped
+// clip and a paused one-shot, goes to the mixer when it opens, as it stands.
+TEST(AudioOpenedAfterTheFirstFrame, SoundsWhatWasAskedBeforeItOpened) {
+    Log::SetEcho(false);
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    fs::path assets = fs::temp_directory_path() / ("quenzy-audio-later-" + std::to_string(::getpid()));
+    WriteWav(assets / "sound/music.wav", 1.0);
+    WriteWav(assets / "sound/pour.wav", 0.5);
+    {
+        Engine engine;
+        AudioSystem audio(engine, assets.string(), AudioStart::AfterFirstFrame);
+        EXPECT_TRUE(audio.OpenPending());
+        auto& music = engine.CreateObject("backgroundSound").AddComponent<AudioSource>();
+        music.clip = "sound/music";
+        music.loop = true;
+        music.Play();
+        auto& efx = engine.CreateObject("efxSound").AddComponent<AudioSource>();
+        efx.PlayOneShot("sound/pour");
+        efx.Pause();
+        engine.RunFrame(kFrame, false);
+        EXPECT_FALSE(audio.MixerOpen()) << "the first frame goes without the device";
+        EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+        engine.RunFrame(kFrame, false);
+        ASSERT_TRUE(audio.MixerOpen());
+        EXPECT_FALSE(audio.OpenPending());
+        EXPECT_EQ(Mix_Playing(music.channel()), 1);
+        EXPECT_EQ(Mix_Paused(-1), 1) << "the paused one-shot waits on its channel";
+        EXPECT_TRUE(music.isPlaying());
+        EXPECT_FALSE(efx.isPlaying());
+        efx.UnPause();
+        EXPECT_EQ(Mix_Paused(-1), 0);
+        EXPECT_EQ(Mix_Playing(-1), 2);
+        bool heard = false;
+        for (int i = 0; i < 200 && !heard; ++i, SDL_Delay(10))
+            heard = audio.OutputPeak() > 0.2f;
+        EXPECT_TRUE(heard) << "the music is mixed once the device opened";
+    }
+    fs::remove_all(assets);
+}
+
+// Samples handed over are not kept, so the mixer takes them at once, opening the device early.
+TEST(AudioOpenedAfterTheFirstFrame, SamplesHandedOverOpenItAtOnce) {
+    Log::SetEcho(false);
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    Engine engine;
+    AudioSystem audio(engine, fs::temp_directory_path().string(), AudioStart::AfterFirstFrame);
+    std::vector<int16_t> samples(22050, 1000);
+    const AudioClip* clip = audio.AddClip("video/track", samples, 22050, 1);
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(audio.MixerOpen());
+    EXPECT_TRUE(clip->chunk);
+    EXPECT_NEAR(clip->seconds, 1.0, 1e-9);
+}

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/TempDir.h"
 #include "platform/device/DesktopNotifier.h"
@@ -150,6 +151,43 @@ TEST_F(LocalNotificationsTest, WithoutADesktopServiceTheNotificationIsLoggedAndN
         setenv("DBUS_SESSION_BUS_ADDRESS", keep.c_str(), 1);
     else
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+// A schedule replaced together is seen whole: another reader of the file has the old one until
+// the changes end, then every new one at once.
+TEST_F(LocalNotificationsTest, ChangesWrittenTogetherLandAsOne) {
+    Channel("games");
+    service->Schedule(Reminder("old", "2026-12-23T12:00:00"), "games");
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(store->Path().c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto seen = [reader] {
+        std::vector<std::string> titles;
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(reader, "SELECT title FROM scheduled_notifications ORDER BY fire_time", -1, &q,
+                           nullptr);
+        while (sqlite3_step(q) == SQLITE_ROW)
+            titles.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+        sqlite3_finalize(q);
+        return titles;
+    };
+    std::vector<std::string> midway;
+    service->WriteTogether([&] {
+        service->CancelAll();
+        service->Schedule(Reminder("noon", "2026-12-24T12:00:00"), "games");
+        service->Schedule(Reminder("evening", "2026-12-24T20:00:00"), "games");
+        midway = seen();
+    });
+    EXPECT_EQ(midway, (std::vector<std::string>{"old"})) << "nothing shows before the changes end";
+    EXPECT_EQ(seen(), (std::vector<std::string>{"noon", "evening"}));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"noon", "evening"}));
+    sqlite3_close(reader);
+
+    // Nested in a write already open, the changes land with it.
+    service->WriteTogether([&] {
+        service->WriteTogether([&] { service->Schedule(Reminder("inner", "2026-12-25T12:00:00"), "games"); });
+        service->Cancel(service->Scheduled().front().id);
+    });
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"evening", "inner"}));
 }
 
 } // namespace

@@ -426,3 +426,44 @@ TEST(Textures, AHalfDensityScreenDrawsThePictureMadeAtHalfSize) {
     SDL_DestroyRenderer(software);
     SDL_FreeSurface(target);
 }
+
+namespace {
+
+// A QOI file of one colour: its first pixel, then runs of the same.
+void WriteQoi(const std::string& file, int w, int h, SDL_Color c) {
+    std::vector<uint8_t> q{'q', 'o', 'i', 'f'};
+    for (int v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            q.push_back(uint8_t(v >> shift));
+    q.insert(q.end(), {4, 0, 0xfe, c.r, c.g, c.b});
+    for (int left = w * h - 1; left > 0; left -= 62)
+        q.push_back(uint8_t(0xc0 | (std::min(left, 62) - 1)));
+    q.insert(q.end(), {0, 0, 0, 0, 0, 0, 0, 1});
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(q.data()), std::streamsize(q.size()));
+}
+
+} // namespace
+
+TEST(Pictures, AQuickCopyBesideTheGeneratedPictureIsReadButArtStillWins) {
+    World w;
+    WriteQoi(w.dir / "red.qoi", 40, 30, {0, 0, 255, 255});
+    EXPECT_EQ(Pictures::FileOf("red"), w.dir / "red.qoi");
+    EXPECT_EQ(Pictures::Size("red"), glm::ivec2(40, 30)) << "read from the QOI's header";
+    SDL_Surface* s = Pictures::Load("red");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(glm::ivec2(s->w, s->h), glm::ivec2(40, 30));
+    const auto* p = static_cast<const Uint8*>(s->pixels);
+    EXPECT_EQ(p[0], 0);
+    EXPECT_EQ(p[2], 255) << "the QOI's blue, not the PNG's red";
+    SDL_FreeSurface(s);
+    EXPECT_EQ(Pictures::FileOf("green"), w.dir / "green.png") << "no quick copy: the PNG";
+
+    test::TempDir art;
+    WritePicture(art / "red.png", 20, 20, [](int, int) { return SDL_Color{0, 255, 0, 255}; });
+    Pictures::SetArtDirs({art.Path()});
+    EXPECT_EQ(Pictures::FileOf("red"), art / "red.png");
+    EXPECT_TRUE(Pictures::FromArt("red"));
+    EXPECT_FALSE(Pictures::FromArt("green"));
+    Pictures::SetArtDirs({});
+}
