@@ -135,10 +135,10 @@ TEST_F(LocalNotificationsTest, WithoutADesktopServiceTheNotificationIsLoggedAndN
     setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + dir / "no-bus").c_str(), 1);
     {
         DesktopNotifier desktop(*engine, "Quenzy test");
-        auto start = std::chrono::steady_clock::now();
         desktop.Show("Quenzy", "Come back");
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100))
-            << "Show never waits";
+        // Show only queues: the answer is counted in a later frame.
+        EXPECT_EQ(desktop.Outstanding(), 1u);
+        EXPECT_EQ(desktop.UnansweredCount(), 0);
         for (int i = 0; i < 400 && desktop.UnansweredCount() == 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             engine->RunFrame(1.0f / 60, false);
