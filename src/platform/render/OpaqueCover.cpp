@@ -28,7 +28,19 @@ bool SpanAt(const std::array<SDL_FPoint, 4>& quad, float y, Span& out) {
 // A quad's spans at the top and bottom of a band it crosses from edge to edge.
 struct Crossing {
     Span top, bottom;
+    const std::array<SDL_FPoint, 4>* quad;
 };
+
+// Two corners of one are corners of the other, to the bit: the rasteriser then leaves no pixel
+// between them. Corners a rounding apart may let a row of pixels through, which must show what is
+// behind as before.
+bool ShareAnEdge(const std::array<SDL_FPoint, 4>& a, const std::array<SDL_FPoint, 4>& b) {
+    int shared = 0;
+    for (const SDL_FPoint& p : a)
+        for (const SDL_FPoint& q : b)
+            shared += p.x == q.x && p.y == q.y ? 1 : 0;
+    return shared >= 2;
+}
 
 } // namespace
 
@@ -58,21 +70,22 @@ std::vector<SDL_Rect> OpaqueCover::ShownRects(int width, int height, float pixel
                     bottom = std::min(float(height), float(y1) + kMargin);
         crossings.clear();
         for (const auto& quad : quads_) {
-            Crossing c;
+            Crossing c{{}, {}, &quad};
             if (SpanAt(quad, top, c.top) && SpanAt(quad, bottom, c.bottom)) crossings.push_back(c);
         }
         std::sort(crossings.begin(), crossings.end(),
                   [](const Crossing& a, const Crossing& b) { return a.top.left < b.top.left; });
-        // Quads that meet or overlap at both ends of the band do so at every row between (the gap
-        // between two convex quads' facing edges is widest at an end), so together they cover each
-        // row from the first one's left edge to the last one's right edge. A convex quad's left
-        // edge lies furthest in at one end of the band, its right edge too.
+        // Quads that share an edge and meet at both ends of the band do so at every row between (the
+        // gap between two convex quads' facing edges is widest at an end), so together they cover
+        // each row from the first one's left edge to the last one's right edge. A convex quad's
+        // left edge lies furthest in at one end of the band, its right edge too.
         covered.clear();
         for (size_t first = 0; first < crossings.size();) {
             size_t last = first;
             while (last + 1 < crossings.size() &&
                    crossings[last + 1].top.left <= crossings[last].top.right + kTouch &&
-                   crossings[last + 1].bottom.left <= crossings[last].bottom.right + kTouch)
+                   crossings[last + 1].bottom.left <= crossings[last].bottom.right + kTouch &&
+                   ShareAnEdge(*crossings[last].quad, *crossings[last + 1].quad))
                 ++last;
             const float left = std::max(crossings[first].top.left, crossings[first].bottom.left) + kMargin;
             const float right = std::min(crossings[last].top.right, crossings[last].bottom.right) - kMargin;

@@ -2,9 +2,9 @@
 // Where the world's opaque sprites leave the screen to show through. A sprite copied without
 // blending replaces every pixel it covers, so what is drawn before it (the canvases behind the
 // world) need only be drawn outside it. The screen is taken in bands of rows: a band's covered
-// spans are where every row of the band lies inside an opaque quad, or inside quads that meet
-// edge to edge (the tiles of one picture laid side by side), a little in from their edges, so a
-// pixel left out is surely drawn over. The rectangles shown reach two of the drawn pixels past what
+// spans are where every row of the band lies inside an opaque quad, or inside quads that share an
+// edge exactly (tiles laid side by side), a little in from their edges, so a pixel left out is
+// surely drawn over. The rectangles shown reach two of the drawn pixels past what
 // they must hold: a clip rectangle scaled to the window is rounded to its pixels.
 
 #include <array>
@@ -18,7 +18,7 @@ class OpaqueCover {
 public:
     static constexpr int kBand = 96;         // rows of screen pixels
     static constexpr float kMargin = 2.0f;   // screen pixels kept in from a quad's edges
-    static constexpr float kTouch = 0.01f;   // quads this close meet edge to edge
+    static constexpr float kTouch = 0.01f;   // spans of quads sharing an edge meet this close
     static constexpr size_t kMostRects = 24; // more pieces than this: their bounding box
 
     void Clear() { quads_.clear(); }

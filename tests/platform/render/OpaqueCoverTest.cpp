@@ -20,13 +20,29 @@ Quad Turned(float cx, float cy, float w, float h, float degrees) {
     return q;
 }
 
-// Three tiles of one picture side by side along the turned x axis, as the drink's liquid is laid.
+// Three tiles of one picture side by side along the turned x axis, as the drink's liquid is laid:
+// each placed on its own, so neighbours' corners are a rounding apart.
 std::vector<Quad> Tiles(float cx, float cy, float tileW, float h, float degrees) {
     const float a = degrees * 3.14159265f / 180.0f;
     std::vector<Quad> tiles;
     for (int i = -1; i <= 1; ++i)
         tiles.push_back(Turned(cx + float(i) * tileW * std::cos(a), cy + float(i) * tileW * std::sin(a),
                                tileW, h, degrees));
+    return tiles;
+}
+
+// The same tiles cut from one turned rectangle: neighbours share their corners exactly.
+std::vector<Quad> SharedTiles(float cx, float cy, float tileW, float h, float degrees) {
+    const Quad whole = Turned(cx, cy, 3 * tileW, h, degrees);
+    auto along = [](SDL_FPoint p, SDL_FPoint q, float t) {
+        return SDL_FPoint{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+    };
+    std::vector<Quad> tiles;
+    for (int i = 0; i < 3; ++i) {
+        const float t0 = float(i) / 3.0f, t1 = float(i + 1) / 3.0f;
+        tiles.push_back({along(whole[0], whole[1], t0), along(whole[0], whole[1], t1),
+                         along(whole[3], whole[2], t1), along(whole[3], whole[2], t0)});
+    }
     return tiles;
 }
 
@@ -59,10 +75,16 @@ TEST(OpaqueCover, ShowsEveryUncoveredPixelAndLittleOfWhatIsCovered) {
         {"a quad past every edge", {Turned(540, 960, 3000, 3000, 0)}, 0},
         {"the lower half, upright", {Turned(540, 1440, 1400, 960, 0)}, 1},
         {"the lower half, turned 30 degrees", {Turned(540, 1800, 4000, 1800, 30)}, 9},
-        {"three tiles turned 40 degrees", Tiles(540, 1700, 1300, 1600, 40), 12},
+        {"three tiles turned 40 degrees", Tiles(540, 1700, 1300, 1600, 40), 24},
+        {"three tiles sharing their corners, turned 40 degrees", SharedTiles(540, 1700, 1300, 1600, 40), 12},
+        {"three tiles sharing their corners, turned 70 degrees", SharedTiles(540, 1200, 1100, 1600, 70), 12},
         {"three tiles, upright", Tiles(540, 1500, 700, 1200, 0), 1},
         {"two quads with a gap between", {Turned(300, 960, 590, 2000, 0), Turned(790, 960, 560, 2000, 0)}, 3},
         {"a quad smaller than a band of rows", {Turned(540, 960, 300, 60, 10)}, 1},
+        // Facing edges 0.004 pixels apart, around the centres of the pixels of column 500.
+        {"two quads a hair apart",
+         {Turned(250.249f, 960, 500.498f, 2000, 0), Turned(790.251f, 960, 579.498f, 2000, 0)},
+         3},
     };
     constexpr double kMostWasted = 0.06; // of the screen, covered yet shown: about a band of rows
     for (const Case& c : cases) {
