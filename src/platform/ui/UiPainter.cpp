@@ -87,15 +87,28 @@ void UiPainter::BeginFrame() {
         c.used = false;
 }
 
-void UiPainter::Draw(Engine& engine, bool behindWorld) {
+void UiPainter::Draw(Engine& engine, bool behindWorld, const std::vector<SDL_Rect>* within) {
     LayoutRebuilder::RebuildIfDirty(engine);
     SDL_SetRenderDrawBlendMode(renderer_.sdl(), SDL_BLENDMODE_BLEND);
+    const SDL_Rect screen{0, 0, Renderer::kWidth, Renderer::kHeight};
+    // The whole screen is drawn unclipped, as without rectangles.
+    const bool whole = !within || (within->size() == 1 && SDL_RectEquals(&within->front(), &screen));
     for (Canvas* canvas : Canvas::Sorted(engine)) {
         if (canvas->behindWorld != behindWorld) continue;
         RectTransform* root = canvas->rectTransform();
         if (!root) continue;
-        masks_.clear();
-        Visit(canvas->gameObject(), root->Placement(), CanvasToScreen(*canvas), State{});
+        if (whole) {
+            masks_.clear();
+            Visit(canvas->gameObject(), root->Placement(), CanvasToScreen(*canvas), State{});
+            continue;
+        }
+        for (const SDL_Rect& rect : *within) {
+            State clipped;
+            clipped.hasClip = true;
+            clipped.clip = rect;
+            masks_.clear();
+            Visit(canvas->gameObject(), root->Placement(), CanvasToScreen(*canvas), clipped);
+        }
     }
     FlushBatch();
     SDL_RenderSetClipRect(renderer_.sdl(), nullptr);

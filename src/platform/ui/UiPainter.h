@@ -33,8 +33,9 @@ public:
     // One frame's drawing: BeginFrame, then Draw for the canvases behind the world, the world's
     // sprites, Draw for the canvases over it, then EndFrame (which frees what no canvas drew).
     void BeginFrame();
-    // Lays out what changed, then draws the canvases with `behindWorld` as given.
-    void Draw(Engine& engine, bool behindWorld);
+    // Lays out what changed, then draws the canvases with `behindWorld` as given; with `within`,
+    // only inside those screen rectangles (none: nothing), each drawn in turn.
+    void Draw(Engine& engine, bool behindWorld, const std::vector<SDL_Rect>* within = nullptr);
     void EndFrame();
 
     // Compositions made since the start (tests check the cache holds for still frames).

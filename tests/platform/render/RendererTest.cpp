@@ -467,3 +467,37 @@ TEST(Pictures, AQuickCopyBesideTheGeneratedPictureIsReadButArtStillWins) {
     EXPECT_FALSE(Pictures::FromArt("green"));
     Pictures::SetArtDirs({});
 }
+
+// The canvas behind the world is drawn only where the world's opaque sprites leave it showing,
+// and the picture is the same: no pixel is left with the clear colour, whatever the sprite's turn,
+// and a see-through sprite still shows the canvas under it.
+TEST(Canvas, BehindTheWorldShowsAroundOpaqueSpritesWithNothingLeftUndrawn) {
+    World w;
+    GameObject& back = ui::CreateCanvas(w.engine, "back", 0);
+    back.GetComponent<Canvas>()->behindWorld = true;
+    ui::CreateRect(w.engine, &back, "fill", ui::RectSpec::Stretch()).AddComponent<Image>().color = {0, 0, 1,
+                                                                                                    1};
+    SpriteRenderer& cover = w.Sprite("cover", "red", {0, -3});
+    cover.gameObject().transform.localScale = {8, 5, 1};
+    SpriteRenderer& glass = w.Sprite("glass", "green", {0, 3});
+    glass.color = {1, 1, 1, 0.5f};
+    glass.gameObject().transform.localScale = {3, 2, 1};
+    for (float degrees : {0.0f, 30.0f, -50.0f, 90.0f}) {
+        cover.gameObject().transform.localRotation =
+            glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1));
+        w.engine.RunFrame(1.0f / 60.0f, false);
+        w.render->Render();
+        long clear = 0, red = 0, blue = 0;
+        for (uint32_t p : w.renderer->ReadPixels({0, 0, Renderer::kWidth, Renderer::kHeight})) {
+            const SDL_Color c{Uint8(p >> 24), Uint8(p >> 16), Uint8(p >> 8), 255};
+            clear += Near(c, 0, 0, 0, 0) ? 1 : 0;
+            red += Near(c, 255, 0, 0, 0) ? 1 : 0;
+            blue += Near(c, 0, 0, 255, 0) ? 1 : 0;
+        }
+        EXPECT_EQ(clear, 0) << degrees << " degrees: pixels neither the canvas nor the sprite drew";
+        EXPECT_GT(red, 200000) << degrees << " degrees";
+        EXPECT_GT(blue, 200000) << degrees << " degrees";
+        EXPECT_TRUE(Near(w.renderer->ReadPixel(540, 960 - 3 * 192), 0, 128, 128))
+            << "the canvas through the glass";
+    }
+}
