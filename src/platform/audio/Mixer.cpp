@@ -1,6 +1,6 @@
 #include "platform/audio/Mixer.h"
 
-#include <dlfcn.h>
+#include "platform/runtime/RunTimeLibrary.h"
 
 namespace qz {
 namespace {
@@ -14,19 +14,15 @@ struct Loaded {
 };
 
 template <class F> bool Take(void* library, const char* name, F& into, std::string& error) {
-    into = reinterpret_cast<F>(dlsym(library, name));
-    if (!into && error.empty()) error = std::string(kLibraryName) + " has no " + name;
-    return into != nullptr;
+    const bool found = TakeRunTimeCall(library, name, into);
+    if (!found && error.empty()) error = std::string(kLibraryName) + " has no " + name;
+    return found;
 }
 
 Loaded Load() {
     Loaded l;
-    void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* why = dlerror();
-        l.error = std::string(kLibraryName) + " cannot be loaded: " + (why ? why : "?");
-        return l;
-    }
+    void* library = OpenRunTimeLibrary(kLibraryName, kLibraryName, l.error);
+    if (!library) return l;
     MixerCalls& c = l.calls;
     bool ok = Take(library, "Mix_OpenAudio", c.OpenAudio, l.error);
     ok = Take(library, "Mix_QuerySpec", c.QuerySpec, l.error) && ok;

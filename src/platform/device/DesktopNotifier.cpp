@@ -1,7 +1,5 @@
 #include "platform/device/DesktopNotifier.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,6 +7,7 @@
 #include <libnotify/notify.h>
 
 #include "platform/runtime/Log.h"
+#include "platform/runtime/RunTimeLibrary.h"
 
 namespace qz {
 namespace {
@@ -48,11 +47,6 @@ struct NotifyCalls {
 
 constexpr const char* kNotifyLibrary = "libnotify.so.4";
 
-template <class F> bool Take(void* library, const char* name, F& into) {
-    into = reinterpret_cast<F>(dlsym(library, name));
-    return into != nullptr;
-}
-
 // Null, with `error` set, when the library cannot be opened. Kept open for the run: GLib keeps
 // threads and types of its own once started.
 const NotifyCalls* Notify(std::string& error) {
@@ -62,24 +56,22 @@ const NotifyCalls* Notify(std::string& error) {
     };
     static const Loaded loaded = [] {
         Loaded l;
-        void* library = dlopen(kNotifyLibrary, RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            const char* why = dlerror();
-            l.error = std::string(kNotifyLibrary) + " cannot be loaded: " + (why ? why : "?");
-            return l;
-        }
+        void* library = OpenRunTimeLibrary(kNotifyLibrary, kNotifyLibrary, l.error);
+        if (!library) return l;
         NotifyCalls& c = l.calls;
         // The GLib calls come from the libraries libnotify itself stands on.
-        const bool ok =
-            Take(library, "g_bus_get_sync", c.busGetSync) &&
-            Take(library, "g_dbus_connection_call_sync", c.connectionCallSync) &&
-            Take(library, "g_variant_new", c.variantNew) && Take(library, "g_variant_get", c.variantGet) &&
-            Take(library, "g_variant_unref", c.variantUnref) &&
-            Take(library, "g_object_unref", c.objectUnref) && Take(library, "g_clear_error", c.clearError) &&
-            Take(library, "notify_is_initted", c.isInitted) && Take(library, "notify_init", c.init) &&
-            Take(library, "notify_uninit", c.uninit) &&
-            Take(library, "notify_notification_new", c.notificationNew) &&
-            Take(library, "notify_notification_show", c.notificationShow);
+        const bool ok = TakeRunTimeCall(library, "g_bus_get_sync", c.busGetSync) &&
+                        TakeRunTimeCall(library, "g_dbus_connection_call_sync", c.connectionCallSync) &&
+                        TakeRunTimeCall(library, "g_variant_new", c.variantNew) &&
+                        TakeRunTimeCall(library, "g_variant_get", c.variantGet) &&
+                        TakeRunTimeCall(library, "g_variant_unref", c.variantUnref) &&
+                        TakeRunTimeCall(library, "g_object_unref", c.objectUnref) &&
+                        TakeRunTimeCall(library, "g_clear_error", c.clearError) &&
+                        TakeRunTimeCall(library, "notify_is_initted", c.isInitted) &&
+                        TakeRunTimeCall(library, "notify_init", c.init) &&
+                        TakeRunTimeCall(library, "notify_uninit", c.uninit) &&
+                        TakeRunTimeCall(library, "notify_notification_new", c.notificationNew) &&
+                        TakeRunTimeCall(library, "notify_notification_show", c.notificationShow);
         if (!ok) l.error = std::string(kNotifyLibrary) + " lacks a call the game needs";
         return l;
     }();

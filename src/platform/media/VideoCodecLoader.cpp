@@ -4,7 +4,6 @@
 
 #ifndef QZ_VIDEO_CODEC_LINKED
 #include <chrono>
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +11,8 @@
 #include <mutex>
 #include <system_error>
 #include <vector>
+
+#include "platform/runtime/RunTimeLibrary.h"
 #endif
 
 namespace qz {
@@ -67,15 +68,11 @@ LoadedLibrary Load() {
     for (const auto& path : candidates) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) continue;
-        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* why = dlerror();
-            lib.error =
-                "the video decoder library " + path.string() + " cannot be loaded: " + (why ? why : "?");
-            return lib;
-        }
-        lib.make = reinterpret_cast<NewCodecFn>(dlsym(handle, "qz_new_video_codec"));
-        if (!lib.make) lib.error = "the video decoder library " + path.string() + " has no decoder in it";
+        void* handle =
+            OpenRunTimeLibrary(path.string(), "the video decoder library " + path.string(), lib.error);
+        if (!handle) return lib;
+        if (!TakeRunTimeCall(handle, "qz_new_video_codec", lib.make))
+            lib.error = "the video decoder library " + path.string() + " has no decoder in it";
         return lib;
     }
     lib.error = std::string("no video decoder library (") + kLibraryName + ") beside the program";
