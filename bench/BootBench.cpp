@@ -114,19 +114,23 @@ void BM_ProcessToFirstFrameWindow(benchmark::State& state) {
 }
 // The floor of the window's figure: a program of SDL alone opens a window of the same size and
 // shows one frame.
-void BM_ProcessBareSdlWindow(benchmark::State& state) {
+// Runs the bare window program with `args` as each iteration, its peak memory as a counter.
+void RunBareWindow(benchmark::State& state, const std::vector<std::string>& args) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
     long rss = 0;
     for (auto _ : state) {
-        if (RunProcess({QUENZY_BARE_WINDOW_EXE}, &rss) != 0) {
+        if (RunProcess(args, &rss) != 0) {
             state.SkipWithError("the bare window did not exit cleanly");
             break;
         }
     }
     state.counters["peak_rss_MiB"] = double(rss) / 1024.0;
+}
+void BM_ProcessBareSdlWindow(benchmark::State& state) {
+    RunBareWindow(state, {QUENZY_BARE_WINDOW_EXE});
 }
 BENCHMARK(BM_ProcessToFirstFrameHeadless)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessToFirstFrameWindow)->Unit(benchmark::kMillisecond);
@@ -219,18 +223,7 @@ BENCHMARK(BM_LongPlayWindowPeakMemory)->Unit(benchmark::kMillisecond)->Iteration
 // The floor of the long play's peak: a program of SDL alone shows 30 frames in a window of the
 // same size (the renderer, the driver and the window buffers, no picture of the game).
 void BM_BareSdlWindowPeakMemory(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display: run under xvfb-run");
-        return;
-    }
-    long rss = 0;
-    for (auto _ : state) {
-        if (RunProcess({QUENZY_BARE_WINDOW_EXE, "30"}, &rss) != 0) {
-            state.SkipWithError("the bare window did not exit cleanly");
-            break;
-        }
-    }
-    state.counters["peak_rss_MiB"] = double(rss) / 1024.0;
+    RunBareWindow(state, {QUENZY_BARE_WINDOW_EXE, "30"});
 }
 BENCHMARK(BM_BareSdlWindowPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 

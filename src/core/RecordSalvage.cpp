@@ -20,25 +20,16 @@ constexpr std::string_view kRecordStart = "{\"isNew\":";
 // bytes break off first. Counts the bytes it looked at into `scanned`.
 size_t objectEnd(std::string_view bytes, size_t start, size_t& scanned) {
     int depth = 0;
-    bool inString = false, escaped = false;
+    qz::JsonStrings strings;
     const size_t stop = std::min(bytes.size(), start + kMaxRecordBytes);
     for (size_t i = start; i < stop; ++i) {
         ++scanned;
         const char c = bytes[i];
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            else if (static_cast<unsigned char>(c) < 0x20)
-                return std::string_view::npos; // JSON text never holds a raw control byte
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '{' || c == '[')
+        // JSON text never holds a raw control byte inside a string.
+        if (strings.inString && !strings.escaped && static_cast<unsigned char>(c) < 0x20)
+            return std::string_view::npos;
+        if (!strings.Outside(c)) continue;
+        if (c == '{' || c == '[')
             ++depth;
         else if (c == '}' || c == ']') {
             if (--depth == 0) return i + 1;

@@ -29,6 +29,13 @@ void ShrinkToFit(Mix_Chunk* chunk) {
     if (void* fitted = SDL_realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(fitted);
 }
 
+// The sound in a WAV file, as the mixer plays it; null when it cannot be read.
+Mix_Chunk* ReadChunk(const MixerCalls& mixer, const std::string& file) {
+    Mix_Chunk* chunk = mixer.LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
+    ShrinkToFit(chunk);
+    return chunk;
+}
+
 // A resource path names a file under the asset folder and nothing outside it.
 bool SafeResourcePath(const std::string& path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
@@ -92,10 +99,9 @@ void AudioSystem::OpenDevice() {
               SDL_GetCurrentAudioDriver());
     for (auto& [path, clip] : clips_) {
         if (clip.chunk || clip.file.empty()) continue;
-        clip.chunk = mixer_->LoadWAV_RW(SDL_RWFromFile(clip.file.c_str(), "rb"), 1);
+        clip.chunk = ReadChunk(*mixer_, clip.file);
         if (!clip.chunk)
             Log::Warning("sound \"{}\" cannot be read: {}; it plays nothing", path, Mix_GetError());
-        ShrinkToFit(clip.chunk);
     }
     for (AudioSource* s : sources_)
         s->StartVoices();
@@ -140,9 +146,8 @@ const AudioClip* AudioSystem::Clip(const std::string& path) {
     clip.path = path;
     clip.file = file;
     if (open_) {
-        clip.chunk = mixer_->LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
+        clip.chunk = ReadChunk(*mixer_, file);
         if (!clip.chunk) return miss(std::string("cannot be read: ") + Mix_GetError());
-        ShrinkToFit(clip.chunk);
         double bytesPerSecond = double(frequency_) * channelsPerFrame_ * bytesPerSample_;
         clip.seconds = bytesPerSecond > 0 ? double(clip.chunk->alen) / bytesPerSecond : 0;
     } else {

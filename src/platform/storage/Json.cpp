@@ -7,27 +7,34 @@
 #include <spdlog/fmt/fmt.h>
 
 namespace qz {
+
+bool JsonStrings::Outside(char c) {
+    if (inString) {
+        if (escaped)
+            escaped = false;
+        else if (c == '\\')
+            escaped = true;
+        else if (c == '"')
+            inString = false;
+        return false;
+    }
+    if (c == '"') {
+        inString = true;
+        return false;
+    }
+    return true;
+}
+
 namespace {
 
 // Finds the first byte at which arrays and objects nest deeper than `maxDepth`, outside strings.
 std::optional<size_t> tooDeepAt(std::string_view text, int maxDepth) {
     int depth = 0;
-    bool inString = false;
-    bool escaped = false;
+    JsonStrings strings;
     for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
+        const char c = text[i];
+        if (!strings.Outside(c)) continue;
+        if (c == '[' || c == '{') {
             if (++depth > maxDepth) return i;
         } else if (c == ']' || c == '}') {
             --depth;

@@ -18,6 +18,16 @@ using ordered_json = nlohmann::ordered_json;
 // parsed, so hostile text cannot exhaust the stack of the recursive dump and compare.
 constexpr int kMaxJsonDepth = 200;
 
+// Follows JSON text a byte at a time, for scanners that look at its nesting without parsing it.
+struct JsonStrings {
+    bool inString = false;
+    bool escaped = false; // inside a string, the byte before was an escaping backslash
+
+    // Takes the next byte: true when it stands outside every string (the quotes that open and
+    // close one do not), where brackets nest.
+    bool Outside(char c);
+};
+
 // Parses `text`; on a syntax error (or nesting deeper than kMaxJsonDepth) returns nothing and, when
 // given, `error` says what and where.
 std::optional<ordered_json> ParseJson(std::string_view text, std::string* error);

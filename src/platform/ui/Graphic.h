@@ -3,6 +3,8 @@
 // pointer hits, and the material it is drawn with. It fills a mesh for its rectangle each frame
 // it is drawn; it also tells the layout its preferred size.
 
+#include <string>
+
 #include "platform/ui/LayoutSource.h"
 #include "platform/ui/Material.h"
 #include "platform/ui/UiMesh.h"
@@ -39,6 +41,16 @@ public:
 
     RectTransform* rectTransform() const;
     glm::vec4 DrawColor() const { return color * stateTint; }
+
+protected:
+    // A picture this graphic showed and shows no more: offered for release at its next drawing, so
+    // a picker paging through pictures does not keep every one it showed.
+    void PictureReplaced(const std::string& path) { replaced_ = path; }
+    // Offers the replaced picture for release; the first thing FillMesh does.
+    void ReleaseReplaced(MeshContext& ctx) const;
+
+private:
+    mutable std::string replaced_;
 };
 
 } // namespace qz

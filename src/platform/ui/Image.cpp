@@ -79,8 +79,7 @@ void Image::Describe(nlohmann::ordered_json& out) const {
 
 void Image::SetSprite(const Sprite& sprite) {
     if (sprite == sprite_) return;
-    // A picker that pages through pictures would otherwise keep every one it showed.
-    if (!sprite_.empty() && sprite_.path != sprite.path) replaced_ = sprite_.path;
+    if (!sprite_.empty() && sprite_.path != sprite.path) PictureReplaced(sprite_.path);
     sprite_ = sprite;
     LayoutRebuilder::MarkDirty();
 }
@@ -97,10 +96,7 @@ float Image::PreferredSize(Axis axis) const {
 }
 
 void Image::FillMesh(const RectPlacement& rect, MeshContext& ctx, UiMesh& mesh) const {
-    if (!replaced_.empty() && ctx.textures) {
-        ctx.textures->ReleaseIfUnused(replaced_);
-        replaced_.clear();
-    }
+    ReleaseReplaced(ctx);
     mesh.texture = (!sprite_.empty() && ctx.textures) ? ctx.textures->Get(sprite_.path) : nullptr;
     if (mesh.texture) mesh.picture = &sprite_.path;
     glm::vec2 min = rect.Min(), size = rect.size;

@@ -42,8 +42,6 @@ public:
 
 private:
     Sprite sprite_;
-    // The picture shown before the last change, offered for release at the next drawing.
-    mutable std::string replaced_;
 };
 
 } // namespace qz

@@ -12,7 +12,7 @@ void RawImage::Describe(nlohmann::ordered_json& out) const {
 
 void RawImage::SetTexturePath(const std::string& path) {
     if (path == texturePath_ && !hasSource_) return;
-    if (!texturePath_.empty() && texturePath_ != path) replaced_ = texturePath_;
+    if (!texturePath_.empty() && texturePath_ != path) PictureReplaced(texturePath_);
     texturePath_ = path;
     source_.reset();
     hasSource_ = false;
@@ -22,7 +22,7 @@ void RawImage::SetTexturePath(const std::string& path) {
 void RawImage::SetTextureSource(std::shared_ptr<TextureSource> source) {
     source_ = source;
     hasSource_ = source != nullptr;
-    if (!texturePath_.empty()) replaced_ = texturePath_;
+    if (!texturePath_.empty()) PictureReplaced(texturePath_);
     texturePath_.clear();
     LayoutRebuilder::MarkDirty();
 }
@@ -56,10 +56,7 @@ void RawImage::SetNativeSize() {
 
 void RawImage::FillMesh(const RectPlacement& rect, MeshContext& ctx, UiMesh& mesh) const {
     mesh.texture = nullptr;
-    if (!replaced_.empty() && ctx.textures) {
-        ctx.textures->ReleaseIfUnused(replaced_);
-        replaced_.clear();
-    }
+    ReleaseReplaced(ctx);
     if (hasSource_) {
         auto s = source_.lock();
         if (!s) return; // the feed is gone: nothing to show

@@ -34,8 +34,6 @@ public:
 
 private:
     std::string texturePath_;
-    // The picture shown before the last change, offered for release at the next drawing.
-    mutable std::string replaced_;
     std::weak_ptr<TextureSource> source_;
     bool hasSource_ = false;
 };
